@@ -1,0 +1,19 @@
+#include "battle/DestroyRandom.h"
+
+#include "platform/Random.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+using namespace platform;
+
+void DestroyRandom::Register() {
+    TypeRegistry::Register<DestroyRandom>("DestroyRandom")
+        .Field("_additional", &DestroyRandom::_additional);
+}
+
+void DestroyRandom::Start() {
+    if (Random::Value() <= 0.5f) return;
+    // Entries whose object is already gone read as null and are skipped by Destroy.
+    for (const Ref<GameObject>& extra : _additional) World::Destroy(extra.Get());
+    World::Destroy(gameObject());
+}

@@ -1,0 +1,204 @@
+#pragma once
+// Component types register themselves by name, with their data fields (so scenes and templates
+// can fill them, like an inspector would) and their callable methods (for delayed calls,
+// animation events and buttons).
+//
+//   TypeRegistry::Register<DestroyAfterTime>("DestroyAfterTime")
+//       .Field("TimerMax", &DestroyAfterTime::TimerMax)
+//       .Method("Activate", &DestroyAfterTime::Activate);
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace platform {
+
+class Template;
+
+// A field that names another object template by resource path ("Game/Explosion").
+// The loader checks that the template exists and loads it.
+struct TemplateRef {
+    std::string path;
+    std::shared_ptr<const Template> asset;
+    explicit operator bool() const { return static_cast<bool>(asset); }
+};
+
+// Names of an enumeration's values, by value from 0 up. Game code specialises it:
+//   template <> struct platform::EnumNames<UnitType> { static const std::vector<std::string>& Get(); };
+template <class E>
+struct EnumNames;
+
+enum class FieldKind { Int, Float, Bool, String, Vec3, Quat, Color, Enum, ObjectRef, ComponentRef,
+                       Template };
+
+struct FieldType {
+    FieldKind kind = FieldKind::Int;
+    bool isList = false;  // the member is a std::vector of the kind
+    const std::vector<std::string>* enumNames = nullptr;
+    // For component references: the C++ type and a test that an object is of it.
+    std::type_index refType = typeid(void);
+    bool (*isRefType)(const Object*) = nullptr;
+    // Writers that know the member's own C++ type, for the kinds whose storage differs from
+    // type to type: enums (whatever their underlying type) and component handles. A single
+    // member takes the first value; a list member is replaced by all of them.
+    void (*writeEnums)(void* member, const std::vector<int>& values) = nullptr;
+    void (*writeComponentRefs)(void* member, const std::vector<Ref<Component>>& values) = nullptr;
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldType type;
+    std::function<void*(Component&)> address;  // where the member lives in a component
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const std::function<void(Component&)>* FindMethod(std::string_view method) const;
+};
+
+namespace detail {
+template <class M>
+struct FieldTraits;
+template <> struct FieldTraits<int> { static constexpr FieldKind kind = FieldKind::Int; };
+template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
+template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
+template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::String; };
+template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
+template <> struct FieldTraits<Quat> { static constexpr FieldKind kind = FieldKind::Quat; };
+template <> struct FieldTraits<Color> { static constexpr FieldKind kind = FieldKind::Color; };
+template <> struct FieldTraits<TemplateRef> { static constexpr FieldKind kind = FieldKind::Template; };
+template <> struct FieldTraits<Ref<GameObject>> { static constexpr FieldKind kind = FieldKind::ObjectRef; };
+
+template <class M>
+FieldType MakeFieldType() {
+    FieldType t;
+    if constexpr (std::is_enum_v<M>) {
+        t.kind = FieldKind::Enum;
+        t.enumNames = &EnumNames<M>::Get();
+    } else if constexpr (requires { FieldTraits<M>::kind; }) {
+        t.kind = FieldTraits<M>::kind;
+    } else {
+        // Ref<T> to a component type.
+        using Target = std::remove_pointer_t<decltype(std::declval<M>().Get())>;
+        static_assert(std::is_base_of_v<Component, Target>, "unsupported field type");
+        t.kind = FieldKind::ComponentRef;
+        t.refType = typeid(Target);
+        t.isRefType = [](const Object* o) { return dynamic_cast<const Target*>(o) != nullptr; };
+    }
+    return t;
+}
+
+template <class M>
+struct ListTraits { static constexpr bool isList = false; using Element = M; };
+template <class E>
+struct ListTraits<std::vector<E>> { static constexpr bool isList = true; using Element = E; };
+
+template <class M>
+constexpr bool kIsComponentRef = !std::is_enum_v<M> && !requires { FieldTraits<M>::kind; };
+
+template <class M>
+void WriteEnums(void* member, const std::vector<int>& values) {
+    using Traits = ListTraits<M>;
+    using E = typename Traits::Element;
+    if constexpr (Traits::isList) {
+        M& list = *static_cast<M*>(member);
+        list.clear();
+        for (int v : values) list.push_back(static_cast<E>(v));
+    } else if (!values.empty()) {
+        *static_cast<M*>(member) = static_cast<E>(values.front());
+    }
+}
+
+template <class M>
+void WriteComponentRefs(void* member, const std::vector<Ref<Component>>& values) {
+    using Traits = ListTraits<M>;
+    using R = typename Traits::Element;
+    if constexpr (Traits::isList) {
+        M& list = *static_cast<M*>(member);
+        list.clear();
+        for (const auto& v : values) list.push_back(R::FromRaw(v.RawSlot(), v.RawGeneration()));
+    } else if (!values.empty()) {
+        *static_cast<M*>(member) = R::FromRaw(values.front().RawSlot(),
+                                              values.front().RawGeneration());
+    }
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : _info(info) {}
+
+    // `member` may belong to a base class of T: a derived type registers inherited fields.
+    template <class M, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& Field(std::string name, M Owner::*member) {
+        using Traits = detail::ListTraits<M>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = detail::MakeFieldType<typename Traits::Element>();
+        f.type.isList = Traits::isList;
+        if constexpr (std::is_enum_v<typename Traits::Element>) {
+            f.type.writeEnums = &detail::WriteEnums<M>;
+        } else if constexpr (detail::kIsComponentRef<typename Traits::Element>) {
+            f.type.writeComponentRefs = &detail::WriteComponentRefs<M>;
+        }
+        f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        _info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& Method(std::string name, void (Owner::*method)()) {
+        _info.methods[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        return *this;
+    }
+
+    // Registers a coroutine method, started as a routine of the component when called by name.
+    template <class Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& Method(std::string name, Routine (Owner::*method)()) {
+        _info.methods[std::move(name)] = [method](Component& c) {
+            c.StartCoroutine((static_cast<T&>(c).*method)());
+        };
+        return *this;
+    }
+
+private:
+    TypeInfo& _info;
+};
+
+class TypeRegistry {
+public:
+    // Registers (or re-registers) T under `name`. T must be default-constructible.
+    template <class T>
+    static TypeBuilder<T> Register(std::string name) {
+        TypeInfo& info = Add(std::move(name), typeid(T), [] { return std::make_unique<T>(); });
+        return TypeBuilder<T>(info);
+    }
+
+    static const TypeInfo* Find(std::string_view name);
+    static const TypeInfo* Find(std::type_index type);
+    static const TypeInfo* Of(const Component& component);
+
+private:
+    static TypeInfo& Add(std::string name, std::type_index type,
+                         std::function<std::unique_ptr<Component>()> create);
+};
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#include "platform/TypeRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/World.h"
+#include "support/WorldFixture.h"
+
+using namespace platform;
+
+namespace {
+
+class Lamp : public Component {
+public:
+    int power = 0;
+    float range = 0;
+    int lit = 0;
+    void Light() { ++lit; }
+};
+
+class Torch : public Lamp {};  // never registered
+
+class Candle : public Component {};
+
+using TypeRegistryTest = WorldFixture;
+
+TEST_F(TypeRegistryTest, FindsByNameByTypeAndByInstance) {
+    TypeRegistry::Register<Lamp>("RegistryLamp").Field("power", &Lamp::power);
+    const TypeInfo* info = TypeRegistry::Find("RegistryLamp");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->name, "RegistryLamp");
+    EXPECT_EQ(TypeRegistry::Find(std::type_index(typeid(Lamp))), info);
+
+    GameObject* o = World::CreateObject("Lamp post");
+    Component* lamp = o->AddComponent(info->create());
+    EXPECT_EQ(TypeRegistry::Of(*lamp), info);
+    EXPECT_EQ(lamp->TypeName(), "RegistryLamp");
+    // Only the exact class counts: an unregistered subclass has no entry of its own.
+    EXPECT_EQ(TypeRegistry::Of(*o->AddComponent<Torch>()), nullptr);
+    EXPECT_EQ(TypeRegistry::Find("NoSuchType"), nullptr);
+}
+
+TEST_F(TypeRegistryTest, RegisteringAgainRefillsTheSameEntry) {
+    TypeRegistry::Register<Lamp>("RegistryLamp2")
+        .Field("power", &Lamp::power)
+        .Method("Light", &Lamp::Light);
+    const TypeInfo* first = TypeRegistry::Find("RegistryLamp2");
+    TypeRegistry::Register<Lamp>("RegistryLamp2").Field("range", &Lamp::range);
+    const TypeInfo* second = TypeRegistry::Find("RegistryLamp2");
+
+    EXPECT_EQ(first, second);  // holders of the old pointer stay valid
+    ASSERT_EQ(second->fields.size(), 1u);
+    EXPECT_EQ(second->fields[0].name, "range");
+    EXPECT_EQ(second->FindField("power"), nullptr);
+    EXPECT_EQ(second->FindMethod("Light"), nullptr);
+}
+
+TEST_F(TypeRegistryTest, ANameGivenToAnotherClassLeavesTheOldClassUnregistered) {
+    TypeRegistry::Register<Lamp>("RegistryLight").Method("Light", &Lamp::Light);
+    TypeRegistry::Register<Candle>("RegistryLight");
+    const TypeInfo* info = TypeRegistry::Find("RegistryLight");
+    EXPECT_EQ(TypeRegistry::Find(std::type_index(typeid(Candle))), info);
+    EXPECT_EQ(TypeRegistry::Find(std::type_index(typeid(Lamp))), nullptr);
+    std::unique_ptr<Component> made = info->create();
+    EXPECT_NE(dynamic_cast<Candle*>(made.get()), nullptr);
+}
+
+}  // namespace

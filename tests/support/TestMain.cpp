@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Tests read log lines through LogCapture; the console stays quiet unless asked for.
+    platform::Log::SetConsoleEnabled(std::getenv("TEST_LOG_CONSOLE") != nullptr);
+    platform::Preferences::UseStore(platform::MakeMemoryPreferenceStore());
+    return RUN_ALL_TESTS();
+}
