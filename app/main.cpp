@@ -1,30 +1,44 @@
-// The game executable. Until the window arrives it starts headless: it loads the first scene
-// (or the one asked for), runs it at the fixed step for a few seconds and reports what ran.
+// The game executable. With a display it opens the window and runs the loaded scene until the
+// window closes (or for --frames, or until --screenshot is written); --headless (the default
+// without a display) runs the scene at the fixed step for a few seconds and reports what ran.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "battle/BattleTypes.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "platform/Window.h"
 #include "platform/World.h"
 
 namespace {
 
+enum class Mode { Automatic, Window, Headless };
+
 struct Options {
-    bool headless = true;  // the only mode so far
+    Mode mode = Mode::Automatic;  // a window when a display is there
     std::string scene;
     float seconds = 3.0f;
     std::optional<std::uint64_t> seed;
     std::string assets;
+    int frames = 0;
+    std::string screenshot;
+    float screenshotAfter = 0;
 };
 
 void PrintUsage() {
-    std::cout << "usage: game [--headless] [--scene NAME] [--seconds S] [--seed N] [--assets DIR]\n";
+    std::cout << "usage: game [--window | --headless] [--scene NAME] [--seed N] [--assets DIR]\n"
+                 "            [--seconds S]          headless: game seconds to run\n"
+                 "            [--frames N]           window: end after N frames\n"
+                 "            [--screenshot PATH [--screenshot-after S]]\n"
+                 "                                   window: write the frame after S s, end\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -37,7 +51,17 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         };
         try {
             if (arg == "--headless") {
-                options.headless = true;
+                options.mode = Mode::Headless;
+            } else if (arg == "--window") {
+                options.mode = Mode::Window;
+            } else if (arg == "--frames") {
+                options.frames = std::stoi(value().value());
+                if (options.frames < 1) throw std::invalid_argument("frames");
+            } else if (arg == "--screenshot") {
+                options.screenshot = value().value();
+            } else if (arg == "--screenshot-after") {
+                options.screenshotAfter = std::stof(value().value());
+                if (options.screenshotAfter < 0) throw std::invalid_argument("seconds");
             } else if (arg == "--scene") {
                 options.scene = value().value();
             } else if (arg == "--seconds") {
@@ -73,6 +97,46 @@ std::string FindAssets(const std::string& asked) {
     return platform::Resources::AssetsRoot();
 }
 
+bool DisplayPresent() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// Opens the window before the scene loads, so the scene sets itself up for the real screen
+// size. Returns false when it cannot; asked for, that ends the game, guessed, the game goes on
+// headless.
+bool OpenWindow(const Options& options, bool& fatal) {
+    try {
+        platform::Window::Open();
+        return true;
+    } catch (const platform::WindowError& e) {
+        fatal = options.mode == Mode::Window;
+        std::cerr << "game: " << e.what() << (fatal ? "\n" : "; running headless\n");
+        return false;
+    }
+}
+
+// Runs the loaded scene in the window until it closes; returns the exit code.
+int RunWindowed(const Options& options) {
+    platform::WindowLoopOptions loop;
+    loop.maxFrames = options.frames;
+    loop.screenshotPath = options.screenshot;
+    loop.screenshotAfter = options.screenshotAfter;
+    platform::WindowLoopResult result = platform::RunWindowLoop(loop);
+    platform::World::Clear();
+    platform::Audio::Shutdown();
+    platform::Window::Close();
+    if (!options.screenshot.empty() && !result.screenshotWritten) {
+        std::cerr << "game: no screenshot written: "
+                  << (result.error.empty() ? "the window closed first" : result.error) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +154,21 @@ int main(int argc, char** argv) {
         std::cerr << "game: cannot open the saved progress: " << e.what() << "\n";
         return 1;
     }
+    platform::StartEngine();
     RegisterBattleTypes();
+    bool windowed = options->mode == Mode::Window ||
+                    (options->mode == Mode::Automatic && DisplayPresent());
+    if (windowed) {
+        bool fatal = false;
+        windowed = OpenWindow(*options, fatal);
+        if (fatal) return 1;
+        // Sound only with a window: headless runs record their sounds instead.
+        if (windowed) platform::Audio::Start(platform::AudioBackend::Auto);
+    }
+    if (!windowed && !options->screenshot.empty()) {
+        std::cerr << "game: --screenshot needs the window (no display to open it on)\n";
+        return 1;
+    }
 
     const auto& scenes = platform::SceneManager::SceneNames();
     std::string scene = options->scene.empty() && !scenes.empty() ? scenes.front() : options->scene;
@@ -98,17 +176,19 @@ int main(int argc, char** argv) {
         platform::SceneManager::LoadSceneNow(scene);
     } catch (const std::exception& e) {
         std::cerr << "game: cannot load scene '" << scene << "': " << e.what() << "\n";
+        platform::Window::Close();
         return 1;
     }
     if (platform::SceneManager::ActiveSceneName() != scene) {
         std::cerr << "game: cannot load scene '" << scene << "' (see the log above)\n";
+        platform::Window::Close();
         return 1;
     }
+    if (windowed) return RunWindowed(*options);
     platform::World::Run(options->seconds);
     std::cout << "Ran scene '" << platform::SceneManager::ActiveSceneName() << "' headless for "
               << options->seconds << " s of game time (" << platform::Time::FrameCount()
-              << " frames, " << platform::World::ObjectCount()
-              << " objects). This build has no window yet; the battle runs headless only.\n";
+              << " frames, " << platform::World::ObjectCount() << " objects).\n";
     platform::World::Clear();
     return 0;
 }

@@ -60,11 +60,12 @@ GameObject::GameObject(std::string name_) : name(std::move(name_)) {}
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->Parent()) {
-        if (!o->_activeSelf) return false;
+void GameObject::RefreshActiveInHierarchy() {
+    const GameObject* parent = Parent();
+    _activeInHierarchy = _activeSelf && (parent == nullptr || parent->_activeInHierarchy);
+    for (const auto& child : _children) {
+        if (GameObject* c = child.Get()) c->RefreshActiveInHierarchy();
     }
-    return true;
 }
 
 namespace {
@@ -93,6 +94,7 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    RefreshActiveInHierarchy();
     bool nowActive = ActiveInHierarchy();
     if (_awoken && wasActive != nowActive) {
         PropagateActivation(*this, nowActive);
@@ -124,6 +126,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         _transform.SetLocalScale({worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
                                   worldScale.z * SafeInverse(ps.z)});
     }
+    RefreshActiveInHierarchy();
     bool nowActive = ActiveInHierarchy();
     if (_awoken && wasActive != nowActive) PropagateActivation(*this, nowActive);
 }
@@ -166,7 +169,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
     _components.push_back(std::move(component));
-    internal::State().components.push_back(c);
+    internal::AddToPasses(*c);
     if (_awoken && ActiveInHierarchy()) internal::RunAwakeAndEnable(*c);
     return c;
 }

@@ -61,7 +61,8 @@ public:
     const Transform& transform() const { return _transform; }
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Switched on, and so is every ancestor (kept up to date as flags and parents change).
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     // Switches the object on or off; components get OnEnable / OnDisable as their
     // effective state changes, and a switched-off object's routines end.
     void SetActive(bool active);
@@ -103,7 +104,9 @@ private:
     friend class Transform;
     friend class Component;
     Transform _transform{*this};
+    void RefreshActiveInHierarchy();
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _keepAcrossLoads = false;
     bool _awoken = false;
     Ref<GameObject> _parent;

@@ -162,6 +162,7 @@ void PlanBuilder::Write(const FieldInfo& field, void* member,
     case FieldKind::Float: return Assign<float>(member, list, values);
     case FieldKind::Bool: return Assign<bool>(member, list, values);
     case FieldKind::String: return Assign<std::string>(member, list, values);
+    case FieldKind::Vec2: return Assign<Vec2>(member, list, values);
     case FieldKind::Vec3: return Assign<Vec3>(member, list, values);
     case FieldKind::Quat: return Assign<Quat>(member, list, values);
     case FieldKind::Color: return Assign<Color>(member, list, values);
@@ -182,6 +183,15 @@ void PlanBuilder::Write(const FieldInfo& field, void* member,
             const std::string& path = std::get<TemplatePath>(v).path;
             return path.empty() ? TemplateRef{} : TemplateRef{path, TemplateAt(path)};
         });
+    case FieldKind::MethodBinding: return WriteBindings(member, list, values);
+    case FieldKind::EnumFloatMap: {
+        std::vector<std::pair<int, float>> entries;
+        for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
+            entries.emplace_back(std::get<int>(values[i]), std::get<float>(values[i + 1]));
+        }
+        if (field.type.writeEnumFloatMap) field.type.writeEnumFloatMap(member, entries);
+        return;
+    }
     }
 }
 
@@ -203,6 +213,22 @@ void PlanBuilder::WriteComponentRefs(const FieldInfo& field, void* member,
     if (field.type.writeComponentRefs) return field.type.writeComponentRefs(member, refs);
     // Every Ref<T> has the layout of Ref<Component>; a hand-made field is written as one.
     if (!field.type.isList) *static_cast<Ref<Component>*>(member) = refs.front();
+}
+
+void PlanBuilder::WriteBindings(void* member, bool isList,
+                                const std::vector<Value>& values) const {
+    std::vector<MethodBinding> bindings;
+    for (std::size_t i = 0; i + 2 < values.size(); i += 3) {
+        const int node = std::get<NodeRef>(values[i]).node;
+        bindings.push_back({node < 0 ? Ref<GameObject>() : Ref<GameObject>(_objects[node]),
+                            std::get<std::string>(values[i + 1]),
+                            std::get<std::string>(values[i + 2])});
+    }
+    if (isList) {
+        *static_cast<std::vector<MethodBinding>*>(member) = std::move(bindings);
+    } else if (!bindings.empty()) {
+        *static_cast<MethodBinding*>(member) = std::move(bindings.front());
+    }
 }
 
 const TemplatePtr& PlanBuilder::TemplateAt(const std::string& path) const {

@@ -26,9 +26,10 @@ struct TemplatePath {
     std::string path;
 };
 // One checked value. Enum values are held as their index; the field's kind says which
-// alternative is in use.
+// alternative is in use. A method binding is held as three values one after the other: the
+// target (NodeRef), the component type name and the method name (strings).
 using Value = std::variant<int, float, bool, std::string, Vec3, Quat, Color, NodeRef,
-                           TemplatePath>;
+                           TemplatePath, Vec2>;
 
 struct FieldSetting {
     std::string field;          // registered field name
@@ -87,6 +88,7 @@ private:
     void Write(const FieldInfo& field, void* member, const std::vector<Value>& values) const;
     void WriteComponentRefs(const FieldInfo& field, void* member,
                             const std::vector<Value>& values) const;
+    void WriteBindings(void* member, bool isList, const std::vector<Value>& values) const;
     const TemplatePtr& TemplateAt(const std::string& path) const;
 
     const TreePlan& _plan;

@@ -274,7 +274,21 @@ void PlanParser::ParseFields(const Json& j, int node, int component, const std::
         PendingRef slot{node, component, setting, 0, "", at, field->type};
         std::vector<Value> values;
         const Json& v = entry.value();
-        if (!field->type.isList) {
+        if (field->type.kind == FieldKind::EnumFloatMap) {
+            // {"Zombie0": 2.0, ...}: held as the pairs (enum index, number) one after the other.
+            if (!v.is_object()) Fail(at, "expected an object of numbers by name");
+            FieldType keyType = field->type;
+            keyType.kind = FieldKind::Enum;
+            FieldType numberType;
+            numberType.kind = FieldKind::Float;
+            for (const auto& item : v.items()) {
+                const std::string itemAt = Join(at, item.key());
+                values.push_back(ParseValue(Json(item.key()), keyType, itemAt, slot));
+                values.push_back(ParseValue(item.value(), numberType, itemAt, slot));
+            }
+        } else if (field->type.kind == FieldKind::MethodBinding) {
+            ParseBindings(v, slot, values);
+        } else if (!field->type.isList) {
             values.push_back(ParseValue(v, field->type, at, slot));
         } else {
             if (!v.is_array()) Fail(at, "expected a list");
@@ -311,6 +325,9 @@ Value PlanParser::ParseValue(const Json& j, const FieldType& type, const std::st
     case FieldKind::String:
         if (!j.is_string()) Fail(where, "expected a string");
         return j.get<std::string>();
+    case FieldKind::Vec2:
+        if (!IsNumberList(j, 2, 2)) Fail(where, "expected [x, y]");
+        return Vec2{At(j, 0), At(j, 1)};
     case FieldKind::Vec3:
         if (!IsNumberList(j, 3, 3)) Fail(where, "expected [x, y, z]");
         return Vec3{At(j, 0), At(j, 1), At(j, 2)};
@@ -349,8 +366,54 @@ Value PlanParser::ParseValue(const Json& j, const FieldType& type, const std::st
             Fail(where, "no template '" + j.get<std::string>() + "'");
         }
         return TemplatePath{j.get<std::string>()};
+    case FieldKind::EnumFloatMap:
+    case FieldKind::MethodBinding:
+        break;  // a whole field: ParseFields reads it
     }
     Fail(where, "unsupported field kind");
+}
+
+// A binding {"target": path, "component": type, "method": name}, or a list of them: each held
+// as the values (target, component, method) one after the other. The type and the method must
+// be registered.
+void PlanParser::ParseBindings(const Json& j, PendingRef slot, std::vector<Value>& values) {
+    const bool list = slot.type.isList;
+    const std::string at = slot.where;
+    if (list && !j.is_array()) Fail(at, "expected a list of bindings");
+    const std::size_t count = list ? j.size() : 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Json& b = list ? j[i] : j;
+        const std::string where = list ? Item(at, i) : at;
+        if (!b.is_object()) {
+            Fail(where, "expected a binding {\"target\": object path, \"component\": type, "
+                        "\"method\": name}");
+        }
+        for (const auto& key : b.items()) {
+            if (key.key() != "target" && key.key() != "component" && key.key() != "method") {
+                Fail(Join(where, key.key()), "unknown key (expected target, component, method)");
+            }
+        }
+        auto text = [&](const char* key, const char* what) {
+            auto it = b.find(key);
+            if (it == b.end() || !it->is_string()) Fail(Join(where, key), what);
+            return it->get<std::string>();
+        };
+        text("target", "expected the path of an object in this file");
+        const std::string component = text("component", "expected a component type name");
+        const std::string method = text("method", "expected a method name");
+        const TypeInfo* type = TypeRegistry::Find(component);
+        if (!type) Fail(Join(where, "component"), "unknown component type '" + component + "'");
+        if (!type->FindMethod(method) && !type->FindValueMethod(method)) {
+            Fail(Join(where, "method"), type->name + " has no method '" + method + "'");
+        }
+        FieldType target;
+        target.kind = FieldKind::ObjectRef;
+        slot.item = static_cast<int>(values.size());
+        slot.where = Join(where, "target");
+        values.push_back(ParseValue(b["target"], target, slot.where, slot));
+        values.push_back(component);
+        values.push_back(method);
+    }
 }
 
 // ---- References -------------------------------------------------------------------------

@@ -55,6 +55,7 @@ private:
     void ParseFields(const Json& j, int node, int component, const std::string& where);
     Value ParseValue(const Json& j, const FieldType& type, const std::string& where,
                      PendingRef slot);
+    void ParseBindings(const Json& j, PendingRef slot, std::vector<Value>& values);
     int FindPath(const std::string& path) const;
     void CheckComponentType(const PendingRef& ref, int target) const;
 

@@ -32,6 +32,12 @@ const std::function<void(Component&)>* TypeInfo::FindMethod(std::string_view met
     return it == methods.end() ? nullptr : &it->second;
 }
 
+const std::function<void(Component&, float)>* TypeInfo::FindValueMethod(
+    std::string_view method) const {
+    auto it = valueMethods.find(method);
+    return it == valueMethods.end() ? nullptr : &it->second;
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     const Registry& r = TheRegistry();
     auto it = r.byName.find(name);
@@ -66,6 +72,7 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type,
     info.create = std::move(create);
     info.fields.clear();
     info.methods.clear();
+    info.valueMethods.clear();
     r.byType[type] = &info;
     return info;
 }

@@ -6,6 +6,7 @@
 //   TypeRegistry::Register<DestroyAfterTime>("DestroyAfterTime")
 //       .Field("TimerMax", &DestroyAfterTime::TimerMax)
 //       .Method("Activate", &DestroyAfterTime::Activate);
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,13 +32,22 @@ struct TemplateRef {
     explicit operator bool() const { return static_cast<bool>(asset); }
 };
 
+// A call by name of a registered method on a component of another object, as scene data
+// writes it: {"target": "Canvas/Menu", "component": "MenuController", "method": "OnPlay"}.
+// Interface widgets call their bindings when the player uses them.
+struct MethodBinding {
+    Ref<GameObject> target;
+    std::string component;  // registered type name
+    std::string method;
+};
+
 // Names of an enumeration's values, by value from 0 up. Game code specialises it:
 //   template <> struct platform::EnumNames<UnitType> { static const std::vector<std::string>& Get(); };
 template <class E>
 struct EnumNames;
 
 enum class FieldKind { Int, Float, Bool, String, Vec3, Quat, Color, Enum, ObjectRef, ComponentRef,
-                       Template };
+                       Template, EnumFloatMap, Vec2, MethodBinding };
 
 struct FieldType {
     FieldKind kind = FieldKind::Int;
@@ -51,6 +61,10 @@ struct FieldType {
     // member takes the first value; a list member is replaced by all of them.
     void (*writeEnums)(void* member, const std::vector<int>& values) = nullptr;
     void (*writeComponentRefs)(void* member, const std::vector<Ref<Component>>& values) = nullptr;
+    // A std::map<enum, float> member (written in data as {"Name": number}); entries are
+    // (enum index, value), and replace the whole map.
+    void (*writeEnumFloatMap)(void* member, const std::vector<std::pair<int, float>>& entries) =
+        nullptr;
 };
 
 struct FieldInfo {
@@ -62,12 +76,20 @@ struct FieldInfo {
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
+    // Whether the class has per-frame work of its own; the world skips the others in its
+    // update passes (a battle holds tens of thousands of components, most without any).
+    bool hasUpdate = true;
+    bool hasLateUpdate = true;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
+    // Methods that take one value (a slider's number, a toggle's state as 1 or 0, a dropdown's
+    // index), held as taking a float.
+    std::map<std::string, std::function<void(Component&, float)>, std::less<>> valueMethods;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const std::function<void(Component&)>* FindMethod(std::string_view method) const;
+    const std::function<void(Component&, float)>* FindValueMethod(std::string_view method) const;
 };
 
 namespace detail {
@@ -77,16 +99,39 @@ template <> struct FieldTraits<int> { static constexpr FieldKind kind = FieldKin
 template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
 template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
 template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::String; };
+template <> struct FieldTraits<Vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
 template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
 template <> struct FieldTraits<Quat> { static constexpr FieldKind kind = FieldKind::Quat; };
 template <> struct FieldTraits<Color> { static constexpr FieldKind kind = FieldKind::Color; };
 template <> struct FieldTraits<TemplateRef> { static constexpr FieldKind kind = FieldKind::Template; };
 template <> struct FieldTraits<Ref<GameObject>> { static constexpr FieldKind kind = FieldKind::ObjectRef; };
+template <> struct FieldTraits<MethodBinding> { static constexpr FieldKind kind = FieldKind::MethodBinding; };
+
+template <class M>
+struct EnumFloatMapTraits { static constexpr bool isMap = false; };
+template <class E>
+    requires std::is_enum_v<E>
+struct EnumFloatMapTraits<std::map<E, float>> {
+    static constexpr bool isMap = true;
+    using Key = E;
+};
+
+template <class M>
+void WriteEnumFloatMap(void* member, const std::vector<std::pair<int, float>>& entries) {
+    using E = typename EnumFloatMapTraits<M>::Key;
+    M& map = *static_cast<M*>(member);
+    map.clear();
+    for (const auto& [key, value] : entries) map[static_cast<E>(key)] = value;
+}
 
 template <class M>
 FieldType MakeFieldType() {
     FieldType t;
-    if constexpr (std::is_enum_v<M>) {
+    if constexpr (EnumFloatMapTraits<M>::isMap) {
+        t.kind = FieldKind::EnumFloatMap;
+        t.enumNames = &EnumNames<typename EnumFloatMapTraits<M>::Key>::Get();
+        t.writeEnumFloatMap = &WriteEnumFloatMap<M>;
+    } else if constexpr (std::is_enum_v<M>) {
         t.kind = FieldKind::Enum;
         t.enumNames = &EnumNames<M>::Get();
     } else if constexpr (requires { FieldTraits<M>::kind; }) {
@@ -108,7 +153,8 @@ template <class E>
 struct ListTraits<std::vector<E>> { static constexpr bool isList = true; using Element = E; };
 
 template <class M>
-constexpr bool kIsComponentRef = !std::is_enum_v<M> && !requires { FieldTraits<M>::kind; };
+constexpr bool kIsComponentRef = !std::is_enum_v<M> && !EnumFloatMapTraits<M>::isMap &&
+                                 !requires { FieldTraits<M>::kind; };
 
 template <class M>
 void WriteEnums(void* member, const std::vector<int>& values) {
@@ -169,6 +215,33 @@ public:
         return *this;
     }
 
+    // Methods of one value, for widget bindings: a bool method is called with value != 0, an
+    // int method with the value rounded.
+    template <class Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& Method(std::string name, void (Owner::*method)(float)) {
+        _info.valueMethods[std::move(name)] = [method](Component& c, float v) {
+            (static_cast<T&>(c).*method)(v);
+        };
+        return *this;
+    }
+    template <class Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& Method(std::string name, void (Owner::*method)(int)) {
+        _info.valueMethods[std::move(name)] = [method](Component& c, float v) {
+            (static_cast<T&>(c).*method)(static_cast<int>(std::lround(v)));
+        };
+        return *this;
+    }
+    template <class Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& Method(std::string name, void (Owner::*method)(bool)) {
+        _info.valueMethods[std::move(name)] = [method](Component& c, float v) {
+            (static_cast<T&>(c).*method)(v != 0);
+        };
+        return *this;
+    }
+
     // Registers a coroutine method, started as a routine of the component when called by name.
     template <class Owner>
         requires std::is_base_of_v<Owner, T>
@@ -189,6 +262,13 @@ public:
     template <class T>
     static TypeBuilder<T> Register(std::string name) {
         TypeInfo& info = Add(std::move(name), typeid(T), [] { return std::make_unique<T>(); });
+        // &T::Update names the class that declares it: Component itself when T has none.
+        if constexpr (requires { &T::Update; }) {
+            info.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            info.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        }
         return TypeBuilder<T>(info);
     }
 

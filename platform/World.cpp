@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/TypeRegistry.h"
@@ -15,6 +16,23 @@ WorldState& State() {
     static WorldState state;
     return state;
 }
+
+void AddToPasses(Component& c) {
+    auto& state = State();
+    state.components.push_back(&c);
+    const TypeInfo* info = TypeRegistry::Of(c);
+    if (!info || info->hasUpdate) state.updaters.push_back(&c);
+    if (!info || info->hasLateUpdate) state.lateUpdaters.push_back(&c);
+}
+
+namespace {
+void RemoveFromPasses(const Component* c) {
+    auto& state = State();
+    for (auto* list : {&state.components, &state.updaters, &state.lateUpdaters}) {
+        std::erase(*list, c);
+    }
+}
+}  // namespace
 }  // namespace internal
 
 using internal::Guarded;
@@ -111,8 +129,9 @@ void DeleteObjects(const std::vector<GameObject*>& dying) {
     for (GameObject* o : dying) {
         for (const auto& c : o->Components()) deadComponents.insert(c.get());
     }
-    std::erase_if(state.components,
-                  [&](const Component* c) { return c == nullptr || deadComponents.count(c); });
+    for (auto* list : {&state.components, &state.updaters, &state.lateUpdaters}) {
+        std::erase_if(*list, [&](const Component* c) { return deadComponents.count(c) != 0; });
+    }
     std::erase_if(state.objects, [&](const std::unique_ptr<GameObject>& o) {
         return deadObjects.count(o.get()) != 0;
     });
@@ -132,7 +151,7 @@ void World::FinishDestroys() {
             if (!c) continue;
             FinishComponent(*c);
             GameObject* owner = c->gameObject();
-            std::erase(state.components, c);
+            internal::RemoveFromPasses(c);
             auto& list = owner->_components;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
@@ -242,8 +261,7 @@ void World::RunStarts() {
 namespace {
 
 template <class Pass>
-void RunPass(const char* name, Pass pass) {
-    auto& components = State().components;
+void RunPass(std::vector<Component*>& components, const char* name, Pass pass) {
     const std::size_t count = components.size();  // components added now wait for their start
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components[i];
@@ -331,12 +349,13 @@ void World::Step(float realSeconds) {
     RunStarts();
     auto hooks = State().fixedStepHooks;
     for (auto& [id, hook] : hooks) hook(Time::DeltaTime());
-    RunPass("Update", [](Component& c) { c.Update(); });
+    RunPass(State().updaters, "Update", [](Component& c) { c.Update(); });
     RunDueCalls();
     RunDueRoutines();
-    RunPass("LateUpdate", [](Component& c) { c.LateUpdate(); });
+    RunPass(State().lateUpdaters, "LateUpdate", [](Component& c) { c.LateUpdate(); });
     FinishDestroys();
     SceneManager::ProcessPendingLoad();
+    Input::EndFrame();
 }
 
 void World::Run(float seconds, float step) {

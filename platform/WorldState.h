@@ -49,8 +49,10 @@ struct RunningRoutine {
 struct WorldState {
     // Every object, in creation order; the hierarchy lives in the objects themselves.
     std::vector<std::unique_ptr<GameObject>> objects;
-    // Every component, in creation order, for the update passes.
+    // Every component, in creation order; and those with per-frame work, for the passes.
     std::vector<Component*> components;
+    std::vector<Component*> updaters;
+    std::vector<Component*> lateUpdaters;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
@@ -78,6 +80,8 @@ WorldState& State();
 void RunAwakeAndEnable(Component& c);
 void RunDisable(Component& c);
 void StopRoutinesOf(Component& c);
+// Enters a new component in the world's lists.
+void AddToPasses(Component& c);
 // Resumes a routine; false when it is over (finished, failed or stopped) and destroyed.
 bool ResumeRoutine(Component& owner, Routine::Handle h);
 // Takes a finished routine out of the running list.

@@ -423,4 +423,89 @@ TEST_F(ResourcesTest, LoadsAreCachedUntilTheCacheIsCleared) {
     EXPECT_EQ(Instantiate(first)->GetComponent<Tuning>()->count, 1);
 }
 
+// ---- Two-component vectors and method bindings (interface widgets) ----------------------
+
+class Hinge : public Component {
+public:
+    Vec2 anchor;
+    std::vector<Vec2> corners;
+    MethodBinding onOpen;
+    std::vector<MethodBinding> onClose;
+    void Open() {}
+    void Turn(float) {}
+};
+
+class TwoVectorsAndBindingsTest : public ResourcesTest {
+protected:
+    void SetUp() override {
+        ResourcesTest::SetUp();
+        TypeRegistry::Register<Hinge>("LoaderHinge")
+            .Field("anchor", &Hinge::anchor)
+            .Field("corners", &Hinge::corners)
+            .Field("onOpen", &Hinge::onOpen)
+            .Field("onClose", &Hinge::onClose)
+            .Method("Open", &Hinge::Open)
+            .Method("Turn", &Hinge::Turn);
+    }
+};
+
+TEST_F(TwoVectorsAndBindingsTest, FillTheirMembersWithTargetsInTheirOwnInstance) {
+    Template("Kit/Door", R"({
+        "components": { "LoaderHinge": {
+            "anchor": [0.5, 1], "corners": [[0, 0], [1, 2.5]],
+            "onOpen": { "target": "Lid", "component": "LoaderHinge", "method": "Open" },
+            "onClose": [ { "target": ".", "component": "LoaderHinge", "method": "Turn" },
+                         { "target": "Lid", "component": "LoaderHinge", "method": "Open" } ]
+        } },
+        "children": [ { "name": "Lid", "components": { "LoaderHinge": {} } } ]
+    })");
+    GameObject* a = Make("Kit/Door");
+    GameObject* b = Make("Kit/Door");
+    auto* h = a->GetComponent<Hinge>();
+    EXPECT_EQ(h->anchor, Vec2(0.5f, 1));
+    EXPECT_EQ(h->corners, (std::vector<Vec2>{{0, 0}, {1, 2.5f}}));
+    EXPECT_EQ(h->onOpen.target.Get(), a->FindChild("Lid"));
+    EXPECT_EQ(h->onOpen.component, "LoaderHinge");
+    EXPECT_EQ(h->onOpen.method, "Open");
+    ASSERT_EQ(h->onClose.size(), 2u);
+    EXPECT_EQ(h->onClose[0].target.Get(), a);
+    EXPECT_EQ(h->onClose[0].method, "Turn");
+    EXPECT_EQ(h->onClose[1].target.Get(), a->FindChild("Lid"));
+    EXPECT_EQ(h->onClose[1].component, "LoaderHinge");
+    EXPECT_EQ(b->GetComponent<Hinge>()->onOpen.target.Get(), b->FindChild("Lid"));
+}
+
+TEST_F(TwoVectorsAndBindingsTest, BrokenValuesNameTheField) {
+    struct Case {
+        const char* fields;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {R"("anchor": [1, 2, 3])", "components.LoaderHinge.anchor: expected [x, y]"},
+        {R"("corners": [[1, 2], [3]])", "components.LoaderHinge.corners[1]: expected [x, y]"},
+        {R"("onOpen": "Lid")", "components.LoaderHinge.onOpen: expected a binding"},
+        {R"("onClose": {"target": "."})", "components.LoaderHinge.onClose: expected a list"},
+        {R"("onOpen": {"target": ".", "component": "Nope", "method": "Open"})",
+         "components.LoaderHinge.onOpen.component: unknown component type 'Nope'"},
+        {R"("onClose": [{"target": ".", "component": "LoaderHinge", "method": "Shut"}])",
+         "components.LoaderHinge.onClose[0].method: LoaderHinge has no method 'Shut'"},
+        {R"("onOpen": {"target": "Hatch", "component": "LoaderHinge", "method": "Open"})",
+         "components.LoaderHinge.onOpen.target: no object 'Hatch'"},
+        {R"("onOpen": {"target": null, "component": "LoaderHinge", "method": "Open"})",
+         "components.LoaderHinge.onOpen.target: expected the path of an object"},
+        {R"("onOpen": {"component": "LoaderHinge", "method": "Open"})",
+         "components.LoaderHinge.onOpen.target: expected the path of an object"},
+        {R"("onOpen": {"target": ".", "component": "LoaderHinge", "method": "Open", "arg": 1})",
+         "components.LoaderHinge.onOpen.arg: unknown key"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = "Bad/Hinge" + std::to_string(n++);
+        Template(path, std::string(R"({"components": {"LoaderHinge": {)") + c.fields + "}}}");
+        const std::string message = LoadErrorOf(path);
+        EXPECT_EQ(message.rfind(FileOf(path) + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
+    }
+}
+
 }  // namespace

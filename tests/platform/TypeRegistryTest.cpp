@@ -66,4 +66,44 @@ TEST_F(TypeRegistryTest, ANameGivenToAnotherClassLeavesTheOldClassUnregistered) 
     EXPECT_NE(dynamic_cast<Candle*>(made.get()), nullptr);
 }
 
+// Widgets call methods that take their value: a slider's number, a toggle's state, a
+// dropdown's index, all handed over as a float.
+class Dial : public Component {
+public:
+    float level = 0;
+    int notch = 0;
+    bool lit = false;
+    void SetLevel(float v) { level = v; }
+    void SetNotch(int n) { notch = n; }
+    void SetLit(bool on) { lit = on; }
+};
+
+TEST_F(TypeRegistryTest, ValueMethodsReceiveTheValueAsTheirOwnType) {
+    TypeRegistry::Register<Dial>("RegistryDial")
+        .Method("SetLevel", &Dial::SetLevel)
+        .Method("SetNotch", &Dial::SetNotch)
+        .Method("SetLit", &Dial::SetLit);
+    const TypeInfo* info = TypeRegistry::Find("RegistryDial");
+    auto* dial = World::CreateObject("Dial")->AddComponent<Dial>();
+    auto call = [&](const char* method, float value) {
+        const auto* m = info->FindValueMethod(method);
+        ASSERT_TRUE(m) << method;
+        (*m)(*dial, value);
+    };
+    call("SetLevel", 0.25f);
+    EXPECT_FLOAT_EQ(dial->level, 0.25f);
+    call("SetNotch", 2.6f);
+    EXPECT_EQ(dial->notch, 3);
+    call("SetNotch", -1.5f);
+    EXPECT_EQ(dial->notch, -2);
+    call("SetLit", 1);
+    EXPECT_TRUE(dial->lit);
+    call("SetLit", 0);
+    EXPECT_FALSE(dial->lit);
+    // They are not methods without arguments, and re-registering drops them.
+    EXPECT_EQ(info->FindMethod("SetLevel"), nullptr);
+    TypeRegistry::Register<Dial>("RegistryDial");
+    EXPECT_EQ(info->FindValueMethod("SetLevel"), nullptr);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     // Tests read log lines through LogCapture; the console stays quiet unless asked for.
     platform::Log::SetConsoleEnabled(std::getenv("TEST_LOG_CONSOLE") != nullptr);
     platform::Preferences::UseStore(platform::MakeMemoryPreferenceStore());
+    platform::StartEngine();
     return RUN_ALL_TESTS();
 }
