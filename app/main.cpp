@@ -8,6 +8,7 @@
 #include <string>
 
 #include "battle/BattleTypes.h"
+#include "interface/InterfaceTypes.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     }
     platform::StartEngine();
     RegisterBattleTypes();
+    RegisterInterfaceTypes();
     bool windowed = options->mode == Mode::Window ||
                     (options->mode == Mode::Automatic && DisplayPresent());
     if (windowed) {

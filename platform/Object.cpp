@@ -17,9 +17,11 @@ struct SlotTable {
     std::size_t live = 0;
 };
 
+// Never destroyed: objects that still live when the process exits may run their destructors
+// after other statics are gone, and they must still find the table.
 SlotTable& Table() {
-    static SlotTable table;
-    return table;
+    static SlotTable* table = new SlotTable;
+    return *table;
 }
 
 }  // namespace

@@ -6,16 +6,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/PngFile.h"
 #include "platform/Render.h"
 
-// The writer stays private to this file; the window's screenshots have their own copy.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace platform {
 
@@ -64,7 +57,7 @@ void Picture::FillCircle(float centerX, float centerY, float radius, Color color
 
 bool Picture::SavePng(const std::string& path, std::string* error) const {
     errno = 0;
-    if (stbi_write_png(path.c_str(), _width, _height, 4, _rgba.data(), _width * 4)) return true;
+    if (WritePngFile(path, _width, _height, _rgba.data())) return true;
     if (error) {
         *error = path + ": cannot write the PNG file" +
                  (errno ? std::string(" (") + std::strerror(errno) + ")" : std::string());

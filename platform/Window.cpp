@@ -15,18 +15,12 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PngFile.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "platform/World.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace platform {
 namespace {
@@ -351,8 +345,7 @@ bool Window::SaveScreenshot(const std::string& path, std::string* error) {
     if (!IsOpen()) return fail("no window is open");
     FrameImage image = ReadFrame();
     if (image.width <= 0 || image.height <= 0) return fail("the window has no pixels");
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4)) {
+    if (!WritePngFile(path, image.width, image.height, image.rgba.data())) {
         return fail("cannot write '" + path + "'");
     }
     Log::Info("Screenshot written to " + path);

@@ -12,9 +12,11 @@
 namespace platform {
 
 namespace internal {
+// Never destroyed: the objects it owns would otherwise die during static destruction, after
+// the services their components call into are gone. The system takes it all back at exit.
 WorldState& State() {
-    static WorldState state;
-    return state;
+    static WorldState* state = new WorldState;
+    return *state;
 }
 
 void AddToPasses(Component& c) {

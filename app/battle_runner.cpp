@@ -1,0 +1,700 @@
+// The headless battle runner: sets up the battle scene for a level and a location, deploys a
+// given army on given slots of the formation grid (through CharacterManager, as a player's
+// taps would), presses Play and runs the battle at a fixed step with a seed until it is decided.
+// Prints one JSON object with the result. Tests, balance checks and benchmarks run whole battles
+// with it; the same seed and inputs give the same result.
+//
+// It never touches the player's saved progress: the preference store is in memory.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "battle/BattleTypes.h"
+#include "battle/CharacterManager.h"
+#include "battle/GameController.h"
+#include "battle/GameModel.h"
+#include "battle/LocationInfo.h"
+#include "battle/Manager.h"
+#include "battle/Troop.h"
+#include "battle/UnitType.h"
+#include "interface/FormationButtonsVisuals.h"
+#include "interface/InterfaceTypes.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Navigation.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Snapshot.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kSlotCount = 48;
+// Levels above this draw one of the armies 24 to 28 when Play is pressed.
+constexpr int kHighestFixedArmy = 23;
+constexpr int kLastArmy = 28;
+constexpr float kProgressEvery = 10.0f;
+// The formation grid makes its slots a moment after the scene starts.
+constexpr float kSetUpLimit = 5.0f;
+
+// Bad input: a clear message and exit code 2.
+class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// The game's data or scene failed: exit code 1.
+class RunError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// ---- The campaign locations ----------------------------------------------------------------
+
+// The locations the campaign map offers, as their records are built there: Id, background,
+// player castle, enemy castle, stars needed, title, troop kinds offered, Attack/Defend orders.
+struct CampaignLocation {
+    const char* id;
+    int background, playerCastle, enemyCastle, stars;
+    const char* title;
+    int units;
+    bool orders;
+};
+
+const CampaignLocation kCampaign[] = {
+    {"0_0", 0, 0, 0, 0, "Destroy the Obrisal Dynasty", 2, false},
+    {"0_1", 1, 0, 1, 1, "The Ukhousian Dynasty must fall", 3, false},
+    {"0_2", 2, 1, 2, 1, "Obliterate the Hosha Kingdom", 3, false},
+    {"0_3", 3, 1, 3, 2, "Burn down the Oqaris Kingdom", 4, false},
+    {"0_4", 4, 2, 4, 3, "Vanquish the Midour Dynasty", 4, false},
+    {"0_5", 5, 2, 5, 4, "Destroy the Yiddearian Kingdom", 5, false},
+    {"0_6", 6, 1, 6, 4, "Capture the Chaiyurus Dynasty", 5, false},
+    {"1_0", 20, 3, 9, 0, "Defeat the Gaiyura Kingdom", 6, false},
+    {"1_1", 21, 4, 10, 0, "Obliterate the Daequca Dynasty", 6, false},
+    {"1_2", 22, 4, 11, 0, "The Elakrumor Kingdom must fall", 6, false},
+    {"1_3", 15, 0, 15, 2, "Vanquish the Pheadora Dynasty", 6, true},
+    {"1_4", 18, 0, 13, 2, "Defeat the Godel Kingdom", 7, true},
+    {"1_5", 29, 0, 12, 3, "The Situs Kingdom must be destroyed", 7, true},
+    {"1_6", 28, 0, 14, 4, "Destroy the Chaeris Empire", 7, true},
+    {"2_0", 24, 0, 24, 0, "Destroy the Ledel Dynasty", 10, false},
+    {"2_1", 25, 0, 25, 1, "Invade the Naemore Kingdom", 10, false},
+    {"2_2", 30, 0, 26, 2, "Capture the Auprodour Empire", 10, false},
+    {"2_3", 31, 0, 27, 3, "Destroy the Phira Empire", 10, false},
+    {"2_4", 32, 0, 28, 3, "The Crousinao Empire must fall", 10, false},
+    {"2_5", 33, 0, 29, 4, "Obliterate the Aslopotish Empire", 10, false},
+    {"3_0", 35, 0, 17, 0, "Destroy the Ivagary Kingdom", 8, false},
+    {"3_1", 36, 0, 18, 0, "The Doubbicuria Kingdom must fall", 8, false},
+    {"3_2", 37, 0, 19, 1, "The Qaesrisal Dynasty must end", 8, false},
+    {"3_3", 38, 0, 20, 2, "Destroy the Uvrusidel Kingdom", 8, false},
+    {"3_4", 39, 0, 30, 3, "The Xeyeagary Kingdom must fall!", 9, false},
+    {"3_5", 40, 0, 22, 4, "Obliterate the Ekraiccoburg Empire", 9, false},
+    {"3_6", 41, 0, 23, 4, "Vanquish the Okathen Kingdom", 9, false},
+};
+
+// The unread extra values of the records, by zone (and the one exception of "3_4").
+int ExtraValueA(const std::string& id) {
+    if (id == "0_0") return 500;
+    switch (id[0]) {
+        case '0': return 200;
+        case '1': return 300;
+        case '2': return 100;
+        default: return 200;
+    }
+}
+
+std::shared_ptr<LocationInfo> FindLocation(const std::string& id) {
+    for (const CampaignLocation& l : kCampaign) {
+        if (id != l.id) continue;
+        return std::make_shared<LocationInfo>(l.id, l.background, l.playerCastle, l.enemyCastle,
+                                              l.stars, l.title, l.units, ExtraValueA(id),
+                                              l.orders, id == "3_4" ? 400 : 100);
+    }
+    throw InputError("unknown location '" + id + "' (expected ZONE_INDEX, 0_0 to 3_6 as the "
+                     "campaign map lists them)");
+}
+
+// ---- Options ---------------------------------------------------------------------------------
+
+struct Deployment {
+    UnitType kind;
+    int slot;
+};
+
+struct Options {
+    int level = 1;
+    std::string location;  // empty: the battle scene's default location
+    std::vector<Deployment> army;
+    std::uint64_t seed = 1;
+    float step = Time::kFixedDelta;
+    float maxSeconds = 600;
+    std::string snapshots;
+    float snapshotEvery = 5;
+    bool progress = false;
+    std::string assets;
+    int gold = -1;  // starting gold in place of the level's (benchmarks); -1: the level's
+};
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: battle_runner --army KIND:SLOT[,KIND:SLOT...] | --army-file PATH\n"
+           "                     [--level N] [--location ZONE_INDEX] [--seed S] [--step SECONDS]\n"
+           "                     [--max-seconds T] [--snapshots DIR [--snapshot-every SECONDS]]\n"
+           "                     [--progress] [--assets DIR] [--gold G]\n"
+           "  KIND is a unit kind the location offers (Knight, Archer, ...); SLOT is 0 to 47,\n"
+           "  the formation grid's slots in the order the grid makes them.\n"
+           "  Prints the result as JSON; exit 0 when the battle ran, 2 for bad input, 1 when\n"
+           "  the game's data failed.\n";
+}
+
+UnitType ParseKind(const std::string& name, const std::string& where) {
+    const auto& names = EnumNames<UnitType>::Get();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) return static_cast<UnitType>(i);
+    }
+    throw InputError("unknown unit kind '" + name + "' in " + where);
+}
+
+int ParseInt(const std::string& text, const std::string& what) {
+    std::size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size()) {
+        throw InputError(what + " needs a whole number, not '" + text + "'");
+    }
+    return value;
+}
+
+float ParsePositive(const std::string& text, const std::string& what) {
+    std::size_t used = 0;
+    float value = 0;
+    try {
+        value = std::stof(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || !(value > 0) || !std::isfinite(value)) {
+        throw InputError(what + " needs a positive number of seconds, not '" + text + "'");
+    }
+    return value;
+}
+
+// Entries KIND:SLOT separated by commas, spaces or line breaks; '#' starts a comment line.
+std::vector<Deployment> ParseArmy(const std::string& text, const std::string& where) {
+    std::vector<Deployment> army;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::replace(line.begin(), line.end(), ',', ' ');
+        std::istringstream words(line);
+        std::string entry;
+        while (words >> entry) {
+            const std::string at = where + " (entry " + std::to_string(army.size() + 1) + ", '" +
+                                   entry + "')";
+            const auto colon = entry.find(':');
+            if (colon == std::string::npos) throw InputError("expected KIND:SLOT in " + at);
+            const UnitType kind = ParseKind(entry.substr(0, colon), at);
+            const int slot = ParseInt(entry.substr(colon + 1), "the slot in " + at);
+            if (slot < 0 || slot >= kSlotCount) {
+                throw InputError("slot " + std::to_string(slot) + " is out of range in " + at +
+                                 ": the formation grid has slots 0 to " +
+                                 std::to_string(kSlotCount - 1));
+            }
+            for (const Deployment& d : army) {
+                if (d.slot == slot) {
+                    throw InputError("slot " + std::to_string(slot) + " is used twice in " + at);
+                }
+            }
+            army.push_back({kind, slot});
+        }
+    }
+    return army;
+}
+
+std::string ReadArmyFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw InputError("cannot read the army file '" + path + "'");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    bool armyGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw InputError("option " + arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--level") {
+            o.level = ParseInt(value(), "--level");
+        } else if (arg == "--location") {
+            o.location = value();
+            FindLocation(o.location);
+        } else if (arg == "--army") {
+            o.army = ParseArmy(value(), "--army");
+            armyGiven = true;
+        } else if (arg == "--army-file") {
+            const std::string path = value();
+            o.army = ParseArmy(ReadArmyFile(path), "army file '" + path + "'");
+            armyGiven = true;
+        } else if (arg == "--seed") {
+            const std::string text = value();
+            std::size_t used = 0;
+            try {
+                o.seed = std::stoull(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != text.size() || text[0] == '-') {
+                throw InputError("--seed needs a whole number of 0 or more, not '" + text + "'");
+            }
+        } else if (arg == "--step") {
+            o.step = ParsePositive(value(), "--step");
+        } else if (arg == "--max-seconds") {
+            o.maxSeconds = ParsePositive(value(), "--max-seconds");
+        } else if (arg == "--snapshots") {
+            o.snapshots = value();
+        } else if (arg == "--snapshot-every") {
+            o.snapshotEvery = ParsePositive(value(), "--snapshot-every");
+        } else if (arg == "--gold") {
+            o.gold = ParseInt(value(), "--gold");
+        } else if (arg == "--progress") {
+            o.progress = true;
+        } else if (arg == "--assets") {
+            o.assets = value();
+        } else if (arg == "--help" || arg == "-h") {
+            PrintUsage(std::cout);
+            std::exit(0);
+        } else {
+            throw InputError("unknown option '" + arg + "'");
+        }
+    }
+    if (!armyGiven) throw InputError("no army given (use --army or --army-file)");
+    if (o.army.empty()) throw InputError("the army is empty: deploy at least one unit");
+    return o;
+}
+
+// ---- Log ---------------------------------------------------------------------------------
+
+// The game's log stays off the console (stdout carries the result); the last warnings and
+// errors are kept to explain a failed set-up.
+std::vector<std::string> gRecentProblems;
+
+void KeepProblems() {
+    Log::AddSink([](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Info) return;
+        if (gRecentProblems.size() == 8) gRecentProblems.erase(gRecentProblems.begin());
+        gRecentProblems.emplace_back(line);
+    });
+}
+
+// ---- Battle set-up -----------------------------------------------------------------------
+
+void CheckEnemyArmies(int level) {
+    std::vector<int> armies;
+    if (level > kHighestFixedArmy) {
+        for (int n = kHighestFixedArmy + 1; n <= kLastArmy; ++n) armies.push_back(n);
+    } else {
+        armies.push_back(level);
+    }
+    for (int n : armies) {
+        const std::string path = "EnemyArmies/EnemyArmyLevel" + std::to_string(n);
+        if (!Resources::Exists(path)) {
+            throw InputError("level " + std::to_string(level) + " has no enemy army (no template "
+                             "'" + path + "' under " + Resources::AssetsRoot() + "/resources)");
+        }
+    }
+}
+
+// Frames until the scene's controllers have started and the formation grid stands.
+void RunUntilReady(float step) {
+    while (Time::TimeSinceLevelLoad() < kSetUpLimit) {
+        FormationButtonsVisuals* grid = FormationButtonsVisuals::Instance.Get();
+        if (grid && static_cast<int>(grid->Buttons.size()) >= kSlotCount &&
+            CharacterManager::Instance && GameController::Instance && Manager::Instance) {
+            return;
+        }
+        World::Step(step);
+    }
+    throw RunError("the battle scene did not get ready: its formation grid, CharacterManager, "
+                   "GameController or Manager is missing");
+}
+
+std::string OfferedKinds(const CharacterManager& army) {
+    std::string list;
+    for (int i = 0; i < army.OfferedTroopCount(); ++i) {
+        if (!list.empty()) list += ", ";
+        list += UnitTypeName(army.TroopAt(i).UnitType);
+    }
+    return list.empty() ? "none" : list;
+}
+
+int TroopIndexOf(const CharacterManager& army, UnitType kind) {
+    for (int i = 0; i < army.OfferedTroopCount(); ++i) {
+        if (army.TroopAt(i).UnitType == kind) return i;
+    }
+    const std::string where = GameModel::LocationInfo ? GameModel::LocationInfo->Id : "?";
+    throw InputError("unit kind '" + UnitTypeName(kind) + "' is not offered at location " +
+                     where + " (it offers " + OfferedKinds(army) + ")");
+}
+
+int LiveCount(const UnitList& list) {
+    return static_cast<int>(std::count_if(list.begin(), list.end(),
+                                          [](const auto& unit) { return bool(unit); }));
+}
+
+// Deploys every entry as a tap on its slot would; returns the gold spent.
+int Deploy(const std::vector<Deployment>& army) {
+    CharacterManager& manager = *CharacterManager::Instance.Get();
+    FormationButtonsVisuals& grid = *FormationButtonsVisuals::Instance.Get();
+    std::vector<int> troops;
+    int cost = 0;
+    for (const Deployment& d : army) {
+        troops.push_back(TroopIndexOf(manager, d.kind));
+        cost += manager.TroopAt(troops.back()).troopCosts;
+    }
+    if (cost > GameModel::Gold) {
+        throw InputError("too little gold: the army costs " + std::to_string(cost) +
+                         " gold (shown as " + std::to_string(cost * 10) + ") and level " +
+                         std::to_string(GameModel::GetLevel()) + " starts with " +
+                         std::to_string(GameModel::Gold) + " (shown as " +
+                         std::to_string(GameModel::Gold * 10) + ")");
+    }
+    for (std::size_t i = 0; i < army.size(); ++i) {
+        GameObject* slot = grid.Buttons[army[i].slot].Get();
+        if (!slot) throw RunError("slot " + std::to_string(army[i].slot) + " is gone");
+        const std::size_t before = GameModel::PlayerTroops.size();
+        manager.OnSelectUnit(troops[i]);
+        manager.SpawnCharacter(*slot);
+        if (GameModel::PlayerTroops.size() != before + 1) {
+            throw RunError("the deploy of " + UnitTypeName(army[i].kind) + " on slot " +
+                           std::to_string(army[i].slot) + " was refused");
+        }
+    }
+    return cost;
+}
+
+// ---- Outcome -----------------------------------------------------------------------------
+
+struct Outcome {
+    std::string result = "timeout";
+    std::string decidedBy;
+};
+
+Outcome gOutcome;
+bool gDecided = false;
+
+void OnPlayerWon() {
+    if (gDecided) return;
+    gDecided = true;
+    gOutcome = {"victory", "GameController"};
+}
+
+void OnEnemyWon() {
+    if (gDecided) return;
+    gDecided = true;
+    gOutcome = {"defeat", "GameController"};
+}
+
+// The mission manager has outcome rules of its own (lost castle, mission objectives).
+void CheckMissionManager() {
+    if (gDecided) return;
+    if (Manager::victory) gOutcome = {"victory", "Manager"};
+    if (Manager::gameOver) gOutcome = {"defeat", "Manager"};
+    gDecided = Manager::victory || Manager::gameOver;
+}
+
+// ---- Counting the sides ------------------------------------------------------------------
+
+std::uint64_t Key(const Ref<GameObject>& unit) {
+    return (std::uint64_t{unit.RawSlot()} << 32) | unit.RawGeneration();
+}
+
+// Third-side units come and go on their own; each one is remembered once it has been seen.
+struct ArmyCensus {
+    std::set<std::uint64_t> seen;
+    void Look() {
+        for (const auto& unit : GameModel::PlayerTargets) {
+            if (GameObject* u = unit.Get(); u && u->CompareTag("Army")) seen.insert(Key(unit));
+        }
+    }
+};
+
+int LiveWithTag(const UnitList& list, const char* tag) {
+    int n = 0;
+    for (const auto& unit : list) {
+        if (GameObject* u = unit.Get(); u && u->CompareTag(tag)) ++n;
+    }
+    return n;
+}
+
+// ---- Snapshots -----------------------------------------------------------------------------
+
+// A top-down plot of the field: ground, covers, castle parts and the units of the three sides.
+class Plotter {
+public:
+    static constexpr float kHalfWidth = 140, kHalfDepth = 70, kPixelsPerUnit = 3;
+
+    explicit Plotter(std::string folder) : _folder(std::move(folder)) {}
+
+    std::string Write(int index) {
+        Picture picture(Px(2 * kHalfWidth), Px(2 * kHalfDepth), Color{0.12f, 0.2f, 0.1f, 1});
+        for (GameObject* root : World::Roots()) {
+            for (NavMeshSurface* ground : root->GetComponentsInChildren<NavMeshSurface>()) {
+                const Vec3 mid = ground->transform().Position() + ground->center;
+                const Vec3 size = Vec3::Scale(ground->size, ground->transform().LossyScale());
+                Box(picture, mid, size.x, size.z, Color{0.36f, 0.52f, 0.27f, 1});
+            }
+        }
+        for (const auto& cover : GameModel::Covers) {
+            if (GameObject* c = cover.Get()) Box(picture, c->transform().Position(), 3, 1,
+                                                 Color{0.55f, 0.53f, 0.5f, 1});
+        }
+        PlotTagged(picture, "Player Castle", Color{0.3f, 0.45f, 0.9f, 1});
+        PlotTagged(picture, "Enemy Castle", Color{0.85f, 0.3f, 0.25f, 1});
+        PlotUnits(picture, GameModel::PlayerTroops, nullptr, Color{0.2f, 0.5f, 1, 1});
+        PlotUnits(picture, GameModel::PlayerTargets, "Enemy", Color{1, 0.2f, 0.15f, 1});
+        PlotUnits(picture, GameModel::PlayerTargets, "Army", Color{1, 0.85f, 0.1f, 1});
+
+        char name[32];
+        std::snprintf(name, sizeof name, "snapshot-%04d.png", index);
+        const std::string path = (std::filesystem::path(_folder) / name).string();
+        std::string error;
+        if (!picture.SavePng(path, &error)) throw RunError(error);
+        return path;
+    }
+
+private:
+    static int Px(float units) { return static_cast<int>(std::lround(units * kPixelsPerUnit)); }
+    // World x to the right, world z up the picture.
+    static float X(float x) { return (x + kHalfWidth) * kPixelsPerUnit; }
+    static float Y(float z) { return (kHalfDepth - z) * kPixelsPerUnit; }
+
+    static void Box(Picture& p, Vec3 mid, float width, float depth, Color color) {
+        p.FillRect(static_cast<int>(X(mid.x - width / 2)), static_cast<int>(Y(mid.z + depth / 2)),
+                   Px(width), Px(depth), color);
+    }
+    static void PlotTagged(Picture& p, const char* tag, Color color) {
+        for (GameObject* part : World::FindGameObjectsWithTag(tag)) {
+            Box(p, part->transform().Position(), 4, 4, color);
+        }
+    }
+    static void PlotUnits(Picture& p, const UnitList& list, const char* tag, Color color) {
+        for (const auto& unit : list) {
+            GameObject* u = unit.Get();
+            if (!u || (tag && !u->CompareTag(tag))) continue;
+            const Vec3 at = u->transform().Position();
+            p.FillCircle(X(at.x), Y(at.z), 1.2f * kPixelsPerUnit, color);
+        }
+    }
+
+    std::string _folder;
+};
+
+// ---- Result ----------------------------------------------------------------------------
+
+std::string Quote(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string Side(int units, int alive) {
+    return "{\"units\": " + std::to_string(units) + ", \"alive\": " + std::to_string(alive) +
+           ", \"killed\": " + std::to_string(units - alive) + "}";
+}
+
+struct Result {
+    Outcome outcome;
+    std::string location;
+    std::uint64_t seed = 0;
+    int levelBefore = 0, levelAfter = 0;
+    float battleSeconds = 0;
+    int playerUnits = 0, playerAlive = 0;
+    int enemyUnits = 0, enemyAlive = 0;
+    int armyUnits = 0, armyAlive = 0;
+    int goldStart = 0, goldSpent = 0, goldEnd = 0;
+    std::vector<std::string> snapshots;
+};
+
+void PrintResult(const Result& r) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", r.battleSeconds);
+    std::string snapshots;
+    for (const std::string& s : r.snapshots) {
+        snapshots += (snapshots.empty() ? "" : ", ") + Quote(s);
+    }
+    std::cout << "{\"outcome\": " << Quote(r.outcome.result) << ", \"decidedBy\": "
+              << (r.outcome.decidedBy.empty() ? "null" : Quote(r.outcome.decidedBy))
+              << ", \"location\": " << Quote(r.location) << ", \"seed\": " << r.seed
+              << ", \"levelBefore\": " << r.levelBefore << ", \"levelAfter\": " << r.levelAfter
+              << ", \"battleSeconds\": " << seconds
+              << ", \"player\": " << Side(r.playerUnits, r.playerAlive)
+              << ", \"enemy\": " << Side(r.enemyUnits, r.enemyAlive)
+              << ", \"army\": " << Side(r.armyUnits, r.armyAlive)
+              << ", \"gold\": {\"start\": " << r.goldStart << ", \"spent\": " << r.goldSpent
+              << ", \"end\": " << r.goldEnd << "}, \"snapshots\": [" << snapshots << "]}\n";
+}
+
+// ---- The run -----------------------------------------------------------------------------
+
+void SetUpGame(const Options& o) {
+    Log::SetConsoleEnabled(false);
+    KeepProblems();
+    if (!o.assets.empty()) Resources::SetAssetsRoot(o.assets);
+    Preferences::UseStore(MakeMemoryPreferenceStore());
+    StartEngine();
+    RegisterBattleTypes();
+    RegisterInterfaceTypes();
+    Random::Seed(o.seed);
+    GameModel::SetLevel(o.level);
+    CheckEnemyArmies(o.level);
+    if (!o.location.empty()) {
+        GameModel::LocationInfo = FindLocation(o.location);
+        GameModel::LocationIndex = std::stoi(o.location.substr(o.location.find('_') + 1));
+    }
+}
+
+void LoadBattle(const Options& o) {
+    SceneManager::LoadSceneNow("Game");
+    if (SceneManager::ActiveSceneName() != "Game") {
+        throw RunError("cannot load the battle scene 'Game' from " + Resources::AssetsRoot());
+    }
+    RunUntilReady(o.step);
+}
+
+// How fast the battle ran against real time, and the process's peak memory (stderr: the
+// JSON result stays the same from run to run).
+void PrintSummary(float battleSeconds, std::chrono::steady_clock::time_point began) {
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::cerr << "battle_runner: " << battleSeconds << " s of battle in " << wall << " s ("
+              << (wall > 0 ? battleSeconds / wall : 0.0) << " times real time), peak memory "
+              << usage.ru_maxrss / 1024 << " MB\n";
+}
+
+void PrintProgress(float battleSeconds, std::chrono::steady_clock::time_point began) {
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::fprintf(stderr,
+                 "battle_runner: %.0f s of battle, player %d alive, enemy %d alive, %.1fx real "
+                 "time\n",
+                 battleSeconds, LiveCount(GameModel::PlayerTroops),
+                 LiveWithTag(GameModel::PlayerTargets, "Enemy"),
+                 real > 0 ? battleSeconds / real : 0.0);
+}
+
+Result Fight(const Options& o) {
+    Result r;
+    r.seed = o.seed;
+    r.levelBefore = GameModel::GetLevel();
+    if (o.gold >= 0) GameModel::Gold = o.gold;
+    r.goldStart = GameModel::Gold;
+    r.goldSpent = Deploy(o.army);
+    r.playerUnits = LiveCount(GameModel::PlayerTroops);
+    r.location = GameModel::LocationInfo ? GameModel::LocationInfo->Id : "";
+    const int killsBefore = Manager::enemiesKilled;
+
+    GameModel::AddPlayerWonHandler(GameEventHandler::Of(&OnPlayerWon));
+    GameModel::AddEnemyWonHandler(GameEventHandler::Of(&OnEnemyWon));
+    GameController::Instance->OnBattlePlay();
+
+    std::optional<Plotter> plotter;
+    if (!o.snapshots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.snapshots, ec);
+        if (ec) throw InputError("cannot make the snapshot folder '" + o.snapshots + "': " +
+                                 ec.message());
+        plotter.emplace(o.snapshots);
+    }
+    ArmyCensus census;
+    const auto began = std::chrono::steady_clock::now();
+    double battleTime = 0;
+    float nextProgress = kProgressEvery;
+    double nextSnapshot = 0;
+    auto snapshot = [&] {
+        r.snapshots.push_back(plotter->Write(static_cast<int>(r.snapshots.size())));
+        nextSnapshot += o.snapshotEvery;
+    };
+    if (plotter) snapshot();
+    while (!gDecided && battleTime < o.maxSeconds) {
+        World::Step(o.step);
+        battleTime += Time::DeltaTime();
+        census.Look();
+        CheckMissionManager();
+        if (plotter && battleTime >= nextSnapshot) snapshot();
+        if (o.progress && battleTime >= nextProgress) {
+            PrintProgress(static_cast<float>(battleTime), began);
+            nextProgress += kProgressEvery;
+        }
+    }
+    // The field as the battle ended, unless the last plot was taken in that very frame.
+    if (plotter && nextSnapshot - o.snapshotEvery < battleTime) snapshot();
+    if (o.progress) PrintSummary(static_cast<float>(battleTime), began);
+
+    r.outcome = gOutcome;
+    r.battleSeconds = static_cast<float>(battleTime);
+    r.levelAfter = GameModel::GetLevel();
+    r.playerAlive = LiveCount(GameModel::PlayerTroops);
+    r.enemyAlive = LiveWithTag(GameModel::PlayerTargets, "Enemy");
+    r.enemyUnits = Manager::enemiesKilled - killsBefore + r.enemyAlive;
+    r.armyAlive = LiveWithTag(GameModel::PlayerTargets, "Army");
+    r.armyUnits = static_cast<int>(census.seen.size());
+    r.goldEnd = GameModel::Gold;
+    return r;
+}
+
+}  // namespace
+
+// The scene's objects go before the process's statics do, on every way out.
+struct WorldCleaner {
+    ~WorldCleaner() { World::Clear(); }
+};
+
+int main(int argc, char** argv) {
+    try {
+        const Options options = ParseOptions(argc, argv);
+        WorldCleaner cleaner;
+        SetUpGame(options);
+        LoadBattle(options);
+        PrintResult(Fight(options));
+        return 0;
+    } catch (const InputError& e) {
+        std::cerr << "battle_runner: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "battle_runner: " << e.what() << "\n";
+        for (const std::string& line : gRecentProblems) std::cerr << "  log: " << line << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,12 @@
+#include "battle/PlayerCastleVisuals.h"
+
+#include "platform/TypeRegistry.h"
+
+void PlayerCastleVisuals::Register() {
+    platform::TypeRegistry::Register<PlayerCastleVisuals>("PlayerCastleVisuals")
+        .Field("DefensePosPlayer", &PlayerCastleVisuals::DefensePosPlayer)
+        .Field("GatePosPlayer", &PlayerCastleVisuals::GatePosPlayer)
+        .Field("CameraMinX", &PlayerCastleVisuals::CameraMinX);
+}
+
+void PlayerCastleVisuals::Start() { Instance = this; }

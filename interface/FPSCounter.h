@@ -1,0 +1,20 @@
+#pragma once
+// A plain frame-rate counter: an exponentially smoothed frame time, shown as whole frames per
+// second in its label every frame, without colours.
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/UI.h"
+
+class FPSCounter : public platform::Component {
+public:
+    static void Register();
+
+    // Share of each new frame time in the smoothed one.
+    static constexpr float kSmoothing = 0.1f;
+
+    void Update() override;
+
+private:
+    float _deltaAverage = 0;
+    platform::Ref<platform::Text> _textFps;
+};

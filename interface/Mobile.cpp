@@ -1,0 +1,108 @@
+#include "interface/Mobile.h"
+
+#include "battle/CharacterManager.h"
+#include "battle/Manager.h"
+#include "interface/CamController.h"
+#include "interface/CameraMath.h"
+#include "interface/Settings.h"
+#include "platform/Camera.h"
+#include "platform/Time.h"
+#include "platform/TypeRegistry.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr Color kDeployOn{1, 0, 0, 1};
+constexpr Color kDeployOff{1, 1, 1, 1};
+
+bool Shown(const Ref<GameObject>& object) {
+    const GameObject* o = object.Get();
+    return o && o->ActiveSelf();
+}
+
+}  // namespace
+
+void Mobile::Register() {
+    TypeRegistry::Register<Mobile>("Mobile")
+        .Field("moveUnits", &Mobile::moveUnits)
+        .Field("selectUnits", &Mobile::selectUnits)
+        .Method("switchSelectionMode", &Mobile::switchSelectionMode)
+        .Method("toggleDeployMode", &Mobile::toggleDeployMode);
+}
+
+void Mobile::Start() {
+    _selectionModeButton = World::Find("Switch selection mode button");
+    _buttonsGroup = World::Find("Buttons");
+}
+
+void Mobile::Update() {
+    if (camEnabled) PanCamera();
+    ShowButtonsWhilePlaying();
+}
+
+bool* Mobile::HeldFlag(std::string_view direction) {
+    if (direction == "right") return &_moveRight;
+    if (direction == "left") return &_moveLeft;
+    if (direction == "up") return &_moveUp;
+    if (direction == "down") return &_moveDown;
+    return nullptr;
+}
+
+void Mobile::moveCameraButtonDown(std::string_view direction) {
+    if (bool* held = HeldFlag(direction)) *held = true;
+}
+
+void Mobile::moveCameraButtonUp(std::string_view direction) {
+    if (bool* held = HeldFlag(direction)) *held = false;
+}
+
+void Mobile::switchSelectionMode() {
+    selectionModeMove = !selectionModeMove;
+    GameObject* button = _selectionModeButton.Get();
+    if (Image* image = button ? button->GetComponent<Image>() : nullptr) {
+        image->sprite = selectionModeMove ? moveUnits : selectUnits;
+    }
+}
+
+void Mobile::toggleDeployMode() {
+    deployMode = !deployMode;
+    GameObject* button = World::Find("Deploy units button");
+    Image* image = button ? button->GetComponent<Image>() : nullptr;
+    if (deployMode) {
+        if (image) image->color = kDeployOn;
+        if (CharacterManager::selectionMode) {
+            GameObject* manager = World::Find("Manager");
+            CharacterManager* army = manager ? manager->GetComponent<CharacterManager>() : nullptr;
+            if (army) army->selectCharacters();
+        }
+        // After the selection toggle, which frees the camera as it ends.
+        camEnabled = false;
+    } else {
+        if (image) image->color = kDeployOff;
+        camEnabled = true;
+    }
+}
+
+// Opposite buttons cancel; two perpendicular ones move diagonally.
+void Mobile::PanCamera() {
+    Camera* camera = Camera::Main();
+    if (!camera) return;
+    Transform& view = camera->transform();
+    const float step = CamController::movespeed * Time::DeltaTime();
+    if (_moveLeft) camera_math::MoveAlongOwnAxes(view, {-step, 0, 0});
+    if (_moveRight) camera_math::MoveAlongOwnAxes(view, {step, 0, 0});
+    if (_moveUp) camera_math::MoveAlongOwnAxes(view, {0, step, 0});
+    if (_moveDown) camera_math::MoveAlongOwnAxes(view, {0, -step, 0});
+}
+
+void Mobile::ShowButtonsWhilePlaying() {
+    if (GameObject* buttons = _buttonsGroup.Get()) buttons->SetActive(PlayRunning());
+}
+
+bool Mobile::PlayRunning() {
+    return !Shown(Manager::StartMenu) && !Manager::victory && !Manager::gameOver &&
+           !Shown(Settings::settingsMenuStatic);
+}

@@ -1,0 +1,74 @@
+#include "interface/SoundTypes.h"
+
+#include <string>
+
+#include "battle/BattleServices.h"
+#include "interface/CreateMusic.h"
+#include "interface/FPSCounter.h"
+#include "interface/GameMusic.h"
+#include "interface/GameSounds.h"
+#include "interface/HUDFPS.h"
+#include "interface/SoundsGroup.h"
+#include "platform/Log.h"
+
+using namespace platform;
+
+namespace {
+
+// The battle plays sounds from the scene's board. A scene without one (a test field, a scene
+// that has no sounds) stays silent rather than failing the unit that asked.
+template <class F>
+void OnBoard(F play) {
+    if (GameSounds* board = GameSounds::Instance.Get()) play(*board);
+}
+
+void PlayGroupOfUnit(Component& component) {
+    if (auto* group = dynamic_cast<SoundsGroup*>(&component)) {
+        group->PlayRandomSound();
+        return;
+    }
+    Log::Error("playRandomSound: the component on '" + component.gameObject()->name + "' (" +
+               component.TypeName() + ") is not a SoundsGroup");
+}
+
+void FillBoardHooks() {
+    BattleServices::playAttackSound = [](int group, float pitch) {
+        OnBoard([&](GameSounds& b) { b.PlayAttackSound(group, pitch); });
+    };
+    BattleServices::playSplatSounds = [](Vec3 p) {
+        OnBoard([&](GameSounds& b) { b.PlaySplatSounds(p); });
+    };
+    BattleServices::playSwordSounds = [](Vec3 p) {
+        OnBoard([&](GameSounds& b) { b.PlaySwordSounds(p); });
+    };
+    BattleServices::playGrenadeBounce = [] {
+        OnBoard([](GameSounds& b) { b.PlayGrenadeBounce(); });
+    };
+    BattleServices::playVictorySound = [] {
+        OnBoard([](GameSounds& b) { b.PlayVictorySound(); });
+    };
+    BattleServices::playButtonSound = [] { OnBoard([](GameSounds& b) { b.PlayButtonSound(); }); };
+    BattleServices::battleStartSound = [](float pitch) {
+        OnBoard([&](GameSounds& b) { b.BattleStartSound(pitch); });
+    };
+    BattleServices::playSoldierReadySound = [](float pitch) {
+        OnBoard([&](GameSounds& b) { b.PlaySoldierReadySound(pitch); });
+    };
+    BattleServices::playCyberReadySound = [](float pitch) {
+        OnBoard([&](GameSounds& b) { b.PlayCyberReadySound(pitch); });
+    };
+    BattleServices::playRandomSound = &PlayGroupOfUnit;
+}
+
+}  // namespace
+
+void RegisterSoundTypes() {
+    SoundsGroup::Register();
+    GameSounds::Register();
+    GameMusic::Register();
+    CreateMusic::Register();
+    HUDFPS::Register();
+    FPSCounter::Register();
+    FillBoardHooks();
+    BattleServices::measuredFrameRate = [] { return HUDFPS::fps; };
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The Attack and Defend order buttons of the player's army. The button of the current order
+// is the highlighted one and cannot be pressed again; the look follows the army's order as of
+// the start or the last press here.
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace platform {
+class Button;
+class Image;
+}  // namespace platform
+
+class UnitActionsButtons : public platform::Component {
+public:
+    static void Register();
+
+    void Start() override;
+
+    // Bound to the two buttons.
+    void OnSelectAttack();
+    void OnSelectDefense();
+    void UpdateButtons();
+
+private:
+    void SetButton(bool selected, const platform::Ref<platform::Image>& image,
+                   const platform::Ref<platform::Button>& button,
+                   const platform::Ref<platform::GameObject>& circle) const;
+
+    platform::Color _colorSelected{1, 0.85f, 0.3f, 1};
+    platform::Color _colorSelectable{1, 1, 1, 1};
+    platform::Ref<platform::Image> _imageAttack;
+    platform::Ref<platform::Image> _imageDefense;
+    platform::Ref<platform::Button> _buttonAttack;
+    platform::Ref<platform::Button> _buttonDefnse;
+    platform::Ref<platform::GameObject> _circleAttack;
+    platform::Ref<platform::GameObject> _circleDefense;
+    platform::Ref<platform::GameObject> _showUnitActionsBackground;
+};

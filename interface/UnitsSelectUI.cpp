@@ -1,0 +1,74 @@
+#include "interface/UnitsSelectUI.h"
+
+#include <stdexcept>
+
+#include "battle/GameModel.h"
+#include "interface/ButtonSelectCharacter.h"
+#include "platform/TypeRegistry.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+
+using namespace platform;
+
+void UnitsSelectUI::Register() {
+    TypeRegistry::Register<UnitsSelectUI>("UnitsSelectUI")
+        .Field("_unitsButtons", &UnitsSelectUI::_unitsButtons)
+        .Field("_unitUnlockLevel", &UnitsSelectUI::_unitUnlockLevel)
+        .Field("_lockedSprite", &UnitsSelectUI::_lockedSprite)
+        .Field("_unitsSelect", &UnitsSelectUI::_unitsSelect)
+        .Method("DisableAllSelectUI", &UnitsSelectUI::DisableAllSelectUI);
+}
+
+void UnitsSelectUI::Start() {
+    Instance = this;
+    CheckSceneData();
+    const int level = GameModel::GetLevel();
+    for (std::size_t i = 0; i < _unitsButtons.size(); ++i) {
+        GameObject* button = _unitsButtons[i].Get();
+        if (!button) continue;
+        if (level < _unitUnlockLevel[i]) {
+            Lock(*button);
+        } else {
+            button->SetActive(true);
+        }
+    }
+    if (level <= kLateUnitsHiddenUpToLevel) {
+        for (int late : {kFirstLateUnit, kSecondLateUnit}) {
+            if (GameObject* button = _unitsButtons[late].Get()) button->SetActive(false);
+        }
+    }
+}
+
+// Checked before anything changes, so a broken panel shows as the scene made it rather than
+// half locked.
+void UnitsSelectUI::CheckSceneData() const {
+    const std::string where = "UnitsSelectUI on '" + name() + "': ";
+    if (_unitsButtons.size() <= static_cast<std::size_t>(kSecondLateUnit)) {
+        throw std::invalid_argument(where + "_unitsButtons lists " +
+                                    std::to_string(_unitsButtons.size()) +
+                                    " buttons; the panel needs at least " +
+                                    std::to_string(kSecondLateUnit + 1));
+    }
+    if (_unitUnlockLevel.size() < _unitsButtons.size()) {
+        throw std::invalid_argument(where + "_unitUnlockLevel lists " +
+                                    std::to_string(_unitUnlockLevel.size()) + " levels for " +
+                                    std::to_string(_unitsButtons.size()) + " _unitsButtons");
+    }
+}
+
+// The button component goes away rather than being switched off: nothing (a greying pass, a
+// scene binding) can make a locked button pressable again in this battle.
+void UnitsSelectUI::Lock(GameObject& button) const {
+    if (Button* press = button.GetComponent<Button>()) World::Destroy(press);
+    if (Image* image = button.GetComponent<Image>()) {
+        image->sprite = _lockedSprite;
+        image->color = kLockedColor;
+    }
+    if (auto* unit = button.GetComponent<ButtonSelectCharacter>()) unit->DisablePrice();
+}
+
+void UnitsSelectUI::DisableAllSelectUI() {
+    for (const Ref<GameObject>& object : _unitsSelect) {
+        if (GameObject* o = object.Get()) o->SetActive(false);
+    }
+}
