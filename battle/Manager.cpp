@@ -140,6 +140,9 @@ void Manager::Start() {
     SetUpPanels();
     gameOver = false;
     victory = false;
+    // The kill objective counts this battle's kills: a count carried over from the last battle
+    // would win a kill mission before it starts.
+    enemiesKilled = 0;
     Image* startImage = StartPanelImage();
     _fadeAlpha = startImage ? startImage->color.a : 0.0f;
 

@@ -35,8 +35,7 @@ public:
     // after a game over; a destroyed enemy castle part can also set the victory.
     static inline bool gameOver = false;
     static inline bool victory = false;
-    // Enemy units killed since the process started; nothing resets it, so a second battle of
-    // the same run starts with the kills of the first.
+    // Enemy units killed in this battle (the manager sets it back to 0 when it starts).
     static inline int enemiesKilled = 0;
 
     static void Register();

@@ -277,6 +277,14 @@ TEST_F(ManagerTest, KillRuleWantsTheExactCount) {
     EXPECT_TRUE(manager.IsVictoryHandled());
 }
 
+TEST_F(ManagerTest, KillsOfAnEarlierBattleDoNotCountForTheNext) {
+    Manager::enemiesKilled = 10;  // left over from the battle before
+    StartBattle({.killEnemies = 10});
+    World::Step(kStep);
+    EXPECT_EQ(Manager::enemiesKilled, 0);
+    EXPECT_FALSE(Manager::victory);
+}
+
 TEST_F(ManagerTest, KillsThatStepOverTheTargetNeverWin) {
     StartBattle({.killEnemies = 10});
     Manager::enemiesKilled = 9;
@@ -300,13 +308,6 @@ TEST_F(ManagerTest, KillsAndTimeNeedBoth) {
 }
 
 // The kill count belongs to the process: a later battle starts with the kills of earlier ones.
-TEST_F(ManagerTest, KillsOfAnEarlierBattleCount) {
-    Manager::enemiesKilled = 10;
-    StartBattle({.killEnemies = 10});
-    EXPECT_EQ(Manager::enemiesKilled, 10);
-    EXPECT_TRUE(Manager::victory);
-}
-
 TEST_F(ManagerTest, CastleRuleWinsOnceNoEnemyPartIsLeft) {
     Manager& manager = StartBattle({.destroyCastle = true});
     World::Run(2.0f, kStep);
