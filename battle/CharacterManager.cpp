@@ -46,9 +46,21 @@ Text* TextOf(GameObject& object) {
     return object.GetComponentInChildren<Text>(true);
 }
 
-void Tint(const Ref<GameObject>& object, Color color) {
+void Tint(GameObject* object, Color color) {
     if (!object) return;
     if (auto* image = object->GetComponent<Image>()) image->color = color;
+}
+
+GameObject* ObjectOf(const Ref<Button>& button) {
+    Button* b = button.Get();
+    return b ? b->gameObject() : nullptr;
+}
+
+void ShowOutline(const Ref<Button>& button, bool shown) {
+    GameObject* object = ObjectOf(button);
+    if (auto* outline = object ? object->GetComponent<Outline>() : nullptr) {
+        outline->SetEnabled(shown);
+    }
 }
 
 }  // namespace
@@ -191,7 +203,7 @@ void CharacterManager::UpdateButtonColors() {
     for (int i = 0; i < OfferedTroopCount(); ++i) {
         const Troop& troop = TroopAt(i);
         const bool queued = std::find(buildQueue.begin(), buildQueue.end(), i) != buildQueue.end();
-        Tint(troop.button, GameModel::Gold >= troop.troopCosts || queued ? kAffordable
+        Tint(ObjectOf(troop.button), GameModel::Gold >= troop.troopCosts || queued ? kAffordable
                                                                           : kUnaffordable);
     }
 }
@@ -221,7 +233,7 @@ void CharacterManager::selectCharacters() {
     selectionMode = !selectionMode;
     GameObject* mobile = World::Find("Mobile");
     if (selectionMode) {
-        Tint(characterSelectionButton, kSelectionModeOn);
+        Tint(characterSelectionButton.Get(), kSelectionModeOn);
         BattleServices::Call(BattleServices::setPointerPicture, cursorTexture1, Vec2{0, 0});
         if (mobile) {
             if (BattleServices::mobileDeployMode && BattleServices::mobileDeployMode(*mobile)) {
@@ -231,7 +243,7 @@ void CharacterManager::selectCharacters() {
         }
     } else {
         // Single player has no own-unit selection and no move-target marker to clear.
-        Tint(characterSelectionButton, kSelectionModeOff);
+        Tint(characterSelectionButton.Get(), kSelectionModeOff);
         BattleServices::Call(BattleServices::setPointerPicture, cursorTexture, Vec2{0, 0});
         if (mobile) BattleServices::Call(BattleServices::setMobileCameraEnabled, *mobile, true);
     }
@@ -243,18 +255,10 @@ void CharacterManager::placeBomb() { bombArmed = true; }
 
 void CharacterManager::selectUnit(int index) {
     if (highlightSelectedButton) {
-        for (int i = 0; i < OfferedTroopCount(); ++i) {
-            const Ref<GameObject>& button = TroopAt(i).button;
-            if (auto* outline = button ? button->GetComponent<Outline>() : nullptr) {
-                outline->SetEnabled(false);
-            }
-        }
+        for (int i = 0; i < OfferedTroopCount(); ++i) ShowOutline(TroopAt(i).button, false);
         // The button just pressed is the one the event system holds as selected.
         if (index >= 0 && index < static_cast<int>(troops.size())) {
-            const Ref<GameObject>& pressed = TroopAt(index).button;
-            if (auto* outline = pressed ? pressed->GetComponent<Outline>() : nullptr) {
-                outline->SetEnabled(true);
-            }
+            ShowOutline(TroopAt(index).button, true);
         }
     }
     _selectedUnit = index;

@@ -7,6 +7,7 @@
 #include "battle/UnitType.h"
 #include "platform/Component.h"
 #include "platform/TypeRegistry.h"
+#include "platform/UI.h"
 
 class Troop : public platform::Component {
 public:
@@ -19,8 +20,9 @@ public:
     std::string buttonImage;
     // Gives the strong and human flags the unit is registered with.
     ::UnitType UnitType = ::UnitType::GoldMiner;
-    // The troop's button in the interface: its image is greyed when the gold cannot pay.
-    platform::Ref<platform::GameObject> button;
+    // The troop's button in the interface: its image is greyed when the gold cannot pay. A
+    // button locked by level loses its button component, and with it this tint.
+    platform::Ref<platform::Button> button;
     // Seconds of the queued path.
     float buildTime = 0.0f;
 };

@@ -10,6 +10,7 @@
 #include "interface/Settings.h"
 #include "interface/SettingsControls.h"
 #include "interface/SmoothCameraOrbit.h"
+#include "interface/TouchControlsSpawner.h"
 #include "platform/Log.h"
 
 using namespace platform;
@@ -49,6 +50,7 @@ void RegisterCameraTypes() {
     CamController::Register();
     SmoothCameraOrbit::Register();
     Mobile::Register();
+    TouchControlsSpawner::Register();
     Settings::Register();
     SettingsControls::Register();
     FillBattleHooks();

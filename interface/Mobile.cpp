@@ -29,6 +29,8 @@ void Mobile::Register() {
     TypeRegistry::Register<Mobile>("Mobile")
         .Field("moveUnits", &Mobile::moveUnits)
         .Field("selectUnits", &Mobile::selectUnits)
+        .Method("moveCameraButtonDown", &Mobile::moveCameraButtonDown)
+        .Method("moveCameraButtonUp", &Mobile::moveCameraButtonUp)
         .Method("switchSelectionMode", &Mobile::switchSelectionMode)
         .Method("toggleDeployMode", &Mobile::toggleDeployMode);
 }

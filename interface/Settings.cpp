@@ -215,10 +215,11 @@ void Settings::LightningPanelActive() { ShowOnly(lightingPanel); }
 void Settings::CameraPanelActive() { ShowOnly(cameraPanel); }
 
 // A load from the open menu leaves the time scale at 0; the battle's own start sets it to 1.
+// The grey overlay waits for a load that will happen: over a scene that is not there it would
+// cover the open menu for good.
 void Settings::LoadScene(const char* scene) {
     BattleServices::Call(BattleServices::playButtonSound);
-    SetShown(_greyLoading, true);
-    SceneManager::LoadScene(scene);
+    if (SceneManager::LoadScene(scene)) SetShown(_greyLoading, true);
 }
 
 void Settings::ButtonRestart() { LoadScene(kBattleScene); }

@@ -8,7 +8,10 @@
 #include "interface/GameMusic.h"
 #include "interface/GameSounds.h"
 #include "interface/HUDFPS.h"
+#include "interface/PlaySoundsAtInterval.h"
+#include "interface/SetRandomAudioAndOffset.h"
 #include "interface/SoundsGroup.h"
+#include "interface/SoundsWhenParticlesEmitting.h"
 #include "platform/Log.h"
 
 using namespace platform;
@@ -67,6 +70,9 @@ void RegisterSoundTypes() {
     GameSounds::Register();
     GameMusic::Register();
     CreateMusic::Register();
+    PlaySoundsAtInterval::Register();
+    SoundsWhenParticlesEmitting::Register();
+    SetRandomAudioAndOffset::Register();
     HUDFPS::Register();
     FPSCounter::Register();
     FillBoardHooks();

@@ -151,6 +151,9 @@ public:
     bool IsPlaying() const;
     // Playback position of the clip in seconds of the clip (0 when it is not playing).
     float Time() const;
+    // Moves the clip that plays (or is paused) to `seconds` of it: wrapped into a looping
+    // clip, kept within a clip that ends. A source whose clip does not sound is left alone.
+    void SetTime(float seconds);
 
     void OnEnable() override;
     void OnDisable() override;

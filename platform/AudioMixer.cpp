@@ -197,6 +197,19 @@ bool Mixer::IsPlaying(VoiceId voice) {
     return IsSounding(voice) && !_channels[voice.channel].paused;
 }
 
+// The output starts the clip again from the new point; a paused voice stays paused there.
+void Mixer::Seek(VoiceId voice, double seconds) {
+    if (!IsSounding(voice)) return;
+    Channel& c = _channels[voice.channel];
+    const double length = c.clip->Length();
+    double position = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+    position = c.loop && length > 0 ? std::fmod(position, length) : std::min(position, length);
+    c.anchorClock = Now();
+    c.anchorPosition = position;
+    _output->Play(voice.channel, *c.clip, position, c.rate, GainsOf(c), c.loop);
+    if (c.paused) _output->SetPaused(voice.channel, true);
+}
+
 bool Mixer::OwnerPlaying(const AudioSource& owner) {
     const Ref<AudioSource> ref(owner);
     const double now = Now();

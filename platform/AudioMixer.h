@@ -75,6 +75,8 @@ public:
     void UpdateOwner(const AudioSource& owner, float volume, float pitch, Vec3 position,
                      SpatialMix placement);
     void StopAll();
+    // Moves a voice that still sounds to `seconds` of its clip.
+    void Seek(VoiceId voice, double seconds);
     // Master volume changed: every channel is told its new gains.
     void RefreshGains();
 

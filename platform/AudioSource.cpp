@@ -88,6 +88,10 @@ float AudioSource::Time() const {
     return static_cast<float>(Mixer::Get().Position({_main.channel, _main.serial}));
 }
 
+void AudioSource::SetTime(float seconds) {
+    Mixer::Get().Seek({_main.channel, _main.serial}, seconds);
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }

@@ -218,11 +218,13 @@ void PlanBuilder::WriteComponentRefs(const FieldInfo& field, void* member,
 void PlanBuilder::WriteBindings(void* member, bool isList,
                                 const std::vector<Value>& values) const {
     std::vector<MethodBinding> bindings;
-    for (std::size_t i = 0; i + 2 < values.size(); i += 3) {
+    for (std::size_t i = 0; i + 3 < values.size(); i += 4) {
         const int node = std::get<NodeRef>(values[i]).node;
-        bindings.push_back({node < 0 ? Ref<GameObject>() : Ref<GameObject>(_objects[node]),
-                            std::get<std::string>(values[i + 1]),
-                            std::get<std::string>(values[i + 2])});
+        MethodBinding& b = bindings.emplace_back();
+        if (node >= 0) b.target = _objects[node];
+        b.component = std::get<std::string>(values[i + 1]);
+        b.method = std::get<std::string>(values[i + 2]);
+        if (const auto* argument = std::get_if<std::string>(&values[i + 3])) b.argument = *argument;
     }
     if (isList) {
         *static_cast<std::vector<MethodBinding>*>(member) = std::move(bindings);

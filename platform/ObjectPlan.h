@@ -26,8 +26,9 @@ struct TemplatePath {
     std::string path;
 };
 // One checked value. Enum values are held as their index; the field's kind says which
-// alternative is in use. A method binding is held as three values one after the other: the
-// target (NodeRef), the component type name and the method name (strings).
+// alternative is in use. A method binding is held as four values one after the other: the
+// target (NodeRef), the component type name and the method name (strings), and its argument
+// (a string, or false when it has none).
 using Value = std::variant<int, float, bool, std::string, Vec3, Quat, Color, NodeRef,
                            TemplatePath, Vec2>;
 

@@ -373,9 +373,10 @@ Value PlanParser::ParseValue(const Json& j, const FieldType& type, const std::st
     Fail(where, "unsupported field kind");
 }
 
-// A binding {"target": path, "component": type, "method": name}, or a list of them: each held
-// as the values (target, component, method) one after the other. The type and the method must
-// be registered.
+// A binding {"target": path, "component": type, "method": name} with an optional
+// "argument": text, or a list of them: each held as four values one after the other (target,
+// component, method, and the argument text or false). The type and the method must be
+// registered, a method of one text when the binding carries an argument.
 void PlanParser::ParseBindings(const Json& j, PendingRef slot, std::vector<Value>& values) {
     const bool list = slot.type.isList;
     const std::string at = slot.where;
@@ -389,8 +390,10 @@ void PlanParser::ParseBindings(const Json& j, PendingRef slot, std::vector<Value
                         "\"method\": name}");
         }
         for (const auto& key : b.items()) {
-            if (key.key() != "target" && key.key() != "component" && key.key() != "method") {
-                Fail(Join(where, key.key()), "unknown key (expected target, component, method)");
+            if (key.key() != "target" && key.key() != "component" && key.key() != "method" &&
+                key.key() != "argument") {
+                Fail(Join(where, key.key()),
+                     "unknown key (expected target, component, method, argument)");
             }
         }
         auto text = [&](const char* key, const char* what) {
@@ -401,10 +404,19 @@ void PlanParser::ParseBindings(const Json& j, PendingRef slot, std::vector<Value
         text("target", "expected the path of an object in this file");
         const std::string component = text("component", "expected a component type name");
         const std::string method = text("method", "expected a method name");
+        const bool hasArgument = b.contains("argument");
+        const std::string argument = hasArgument ? text("argument", "expected a text") : "";
         const TypeInfo* type = TypeRegistry::Find(component);
         if (!type) Fail(Join(where, "component"), "unknown component type '" + component + "'");
-        if (!type->FindMethod(method) && !type->FindValueMethod(method)) {
-            Fail(Join(where, "method"), type->name + " has no method '" + method + "'");
+        if (hasArgument && !type->FindTextMethod(method)) {
+            Fail(Join(where, "method"), type->name + " has no method '" + method +
+                                            "' that takes a text argument");
+        }
+        if (!hasArgument && !type->FindMethod(method) && !type->FindValueMethod(method)) {
+            Fail(Join(where, "method"), type->name + " has no method '" + method + "'" +
+                                            (type->FindTextMethod(method)
+                                                 ? " without an argument (add \"argument\")"
+                                                 : ""));
         }
         FieldType target;
         target.kind = FieldKind::ObjectRef;
@@ -413,6 +425,11 @@ void PlanParser::ParseBindings(const Json& j, PendingRef slot, std::vector<Value
         values.push_back(ParseValue(b["target"], target, slot.where, slot));
         values.push_back(component);
         values.push_back(method);
+        if (hasArgument) {
+            values.push_back(argument);
+        } else {
+            values.push_back(false);
+        }
     }
 }
 

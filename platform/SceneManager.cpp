@@ -103,22 +103,23 @@ plan::TreePlan ParseScene(const std::string& file) {
 
 }  // namespace
 
-void SceneManager::LoadScene(const std::string& name) {
+bool SceneManager::LoadScene(const std::string& name) {
     if (!SceneExists(name)) {
         Log::Error("LoadScene: no scene '" + name + "' (" + SceneFile(name) + " is missing)");
-        return;
+        return false;
     }
     State().pending = name;
+    return true;
 }
 
-void SceneManager::LoadScene(int index) {
+bool SceneManager::LoadScene(int index) {
     const auto& names = SceneNames();
     if (index < 0 || index >= static_cast<int>(names.size())) {
         Log::Error("LoadScene: no scene at index " + std::to_string(index) + " (scenes.json has " +
                    std::to_string(names.size()) + ")");
-        return;
+        return false;
     }
-    LoadScene(names[index]);
+    return LoadScene(names[index]);
 }
 
 void SceneManager::LoadSceneNow(const std::string& name) {

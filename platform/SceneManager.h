@@ -10,8 +10,9 @@ namespace platform {
 
 class SceneManager {
 public:
-    static void LoadScene(const std::string& name);
-    static void LoadScene(int index);
+    // False (and logged) when there is no such scene: nothing is loaded then.
+    static bool LoadScene(const std::string& name);
+    static bool LoadScene(int index);
     // Loads at once (the boot of the executable and tests).
     static void LoadSceneNow(const std::string& name);
     static const std::string& ActiveSceneName();

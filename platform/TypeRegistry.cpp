@@ -38,6 +38,12 @@ const std::function<void(Component&, float)>* TypeInfo::FindValueMethod(
     return it == valueMethods.end() ? nullptr : &it->second;
 }
 
+const std::function<void(Component&, std::string_view)>* TypeInfo::FindTextMethod(
+    std::string_view method) const {
+    auto it = textMethods.find(method);
+    return it == textMethods.end() ? nullptr : &it->second;
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     const Registry& r = TheRegistry();
     auto it = r.byName.find(name);

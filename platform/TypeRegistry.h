@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,11 +35,13 @@ struct TemplateRef {
 
 // A call by name of a registered method on a component of another object, as scene data
 // writes it: {"target": "Canvas/Menu", "component": "MenuController", "method": "OnPlay"}.
-// Interface widgets call their bindings when the player uses them.
+// With "argument": "left" it calls a method that takes a text with that text, so one method
+// can serve several buttons. Interface widgets call their bindings when the player uses them.
 struct MethodBinding {
     Ref<GameObject> target;
     std::string component;  // registered type name
     std::string method;
+    std::optional<std::string> argument;
 };
 
 // Names of an enumeration's values, by value from 0 up. Game code specialises it:
@@ -86,10 +89,15 @@ struct TypeInfo {
     // Methods that take one value (a slider's number, a toggle's state as 1 or 0, a dropdown's
     // index), held as taking a float.
     std::map<std::string, std::function<void(Component&, float)>, std::less<>> valueMethods;
+    // Methods that take one text, for bindings that carry an argument.
+    std::map<std::string, std::function<void(Component&, std::string_view)>, std::less<>>
+        textMethods;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const std::function<void(Component&)>* FindMethod(std::string_view method) const;
     const std::function<void(Component&, float)>* FindValueMethod(std::string_view method) const;
+    const std::function<void(Component&, std::string_view)>* FindTextMethod(
+        std::string_view method) const;
 };
 
 namespace detail {
@@ -238,6 +246,15 @@ public:
     TypeBuilder& Method(std::string name, void (Owner::*method)(bool)) {
         _info.valueMethods[std::move(name)] = [method](Component& c, float v) {
             (static_cast<T&>(c).*method)(v != 0);
+        };
+        return *this;
+    }
+
+    template <class Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& Method(std::string name, void (Owner::*method)(std::string_view)) {
+        _info.textMethods[std::move(name)] = [method](Component& c, std::string_view text) {
+            (static_cast<T&>(c).*method)(text);
         };
         return *this;
     }

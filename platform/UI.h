@@ -242,6 +242,8 @@ public:
     virtual void OnPointerDown(Vec2 /*canvasPoint*/) {}
     virtual void OnDrag(Vec2 /*canvasPoint*/) {}
     virtual void OnPointerClick() {}
+    // The press that reached OnPointerDown has ended: released anywhere, or cancelled.
+    virtual void OnPointerUp() {}
 };
 
 class Button : public Selectable {
@@ -252,6 +254,23 @@ public:
     // Runs the click: bindings, then callbacks.
     void Press();
     void OnPointerClick() override;
+};
+
+// Tells its bindings when a press on it starts and when that press ends, wherever the pointer
+// is then: hold-to-act buttons. A press that was on it when it was switched off ends then.
+class EventTrigger : public Selectable {
+public:
+    std::vector<MethodBinding> pointerDown;
+    std::vector<MethodBinding> pointerUp;
+
+    bool IsHeld() const { return _held; }
+
+    void OnPointerDown(Vec2 canvasPoint) override;
+    void OnPointerUp() override;
+    void OnDisable() override { OnPointerUp(); }
+
+private:
+    bool _held = false;
 };
 
 class Slider : public Selectable {

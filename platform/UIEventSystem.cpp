@@ -106,8 +106,13 @@ Pointer& PointerFor(int id) {
     return pointers.back();
 }
 
+void EndHold(const Pointer& p) {
+    if (Selectable* pressed = p.pressed.Get()) pressed->OnPointerUp();
+}
+
 void Press(int id, Vec2 screen) {
     Pointer& p = PointerFor(id);
+    EndHold(p);
     p = Pointer{id, true};
     // An open list takes the press wherever it lands: an option, or a click off it that closes it.
     if (Dropdown* open = uilayout::OpenDropdown()) {
@@ -143,13 +148,19 @@ void Release(int id, Vec2 screen) {
         dropdown->Hide();
         return;
     }
+    EndHold(was);
     Selectable* pressed = was.pressed.Get();
     if (!pressed || !pressed->IsInteractable()) return;
     const Hit hit = Raycast(screen);
     if (hit.object && HandlerOf(*hit.object) == pressed) pressed->OnPointerClick();
 }
 
-void Cancel(int id) { PointerFor(id) = Pointer{id}; }
+void Cancel(int id) {
+    Pointer& p = PointerFor(id);
+    const Pointer was = p;
+    p = Pointer{id};
+    EndHold(was);
+}
 
 void RecordOver(int id, Vec2 screen) { State().over.emplace_back(id, OverInterface(screen)); }
 

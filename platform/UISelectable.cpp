@@ -34,6 +34,13 @@ void Call(const MethodBinding& binding, const Component& sender, std::optional<f
     Component* component = FindComponentOfType(*target, *type);
     if (!component) return fail("'" + target->name + "' has no " + type->name + " component");
     const char* name = binding.method.c_str();
+    if (binding.argument) {
+        if (const auto* method = type->FindTextMethod(binding.method)) {
+            World::Dispatch(*component, name, [&] { (*method)(*component, *binding.argument); });
+            return;
+        }
+        return fail(type->name + " has no method '" + binding.method + "' that takes a text");
+    }
     if (value) {
         if (const auto* method = type->FindValueMethod(binding.method)) {
             World::Dispatch(*component, name, [&] { (*method)(*component, *value); });
@@ -83,6 +90,19 @@ void Button::Press() {
 }
 
 void Button::OnPointerClick() { Press(); }
+
+// ---- EventTrigger -----------------------------------------------------------------------
+
+void EventTrigger::OnPointerDown(Vec2 /*canvasPoint*/) {
+    _held = true;
+    CallBindings(pointerDown, *this);
+}
+
+void EventTrigger::OnPointerUp() {
+    if (!_held) return;
+    _held = false;
+    CallBindings(pointerUp, *this);
+}
 
 // ---- Slider -----------------------------------------------------------------------------
 

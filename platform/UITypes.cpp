@@ -60,6 +60,10 @@ void RegisterWidgets() {
     TypeRegistry::Register<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Field("onClick", &Button::onClick);
+    TypeRegistry::Register<EventTrigger>("EventTrigger")
+        .Field("interactable", &EventTrigger::interactable)
+        .Field("pointerDown", &EventTrigger::pointerDown)
+        .Field("pointerUp", &EventTrigger::pointerUp);
     TypeRegistry::Register<Slider>("Slider")
         .Field("interactable", &Slider::interactable)
         .Field("minValue", &Slider::minValue)

@@ -109,7 +109,7 @@ protected:
             GameObject* button = World::CreateObject("Unit button " + std::to_string(i));
             button->AddComponent<Image>();
             button->AddComponent<Outline>();
-            troop->button = button;
+            troop->button = button->AddComponent<Button>();
             army->troops.push_back(troop);
         }
         Frames(1);
@@ -130,7 +130,7 @@ protected:
         return units;
     }
     Color ButtonColor(int index) const {
-        return army->troops[index]->button->GetComponent<Image>()->color;
+        return army->troops[index]->button->gameObject()->GetComponent<Image>()->color;
     }
 
     CharacterManager* army = nullptr;
@@ -307,12 +307,28 @@ TEST_F(CharacterManagerTest, GoldWarningIsNotExtendedByASecondTap) {
     EXPECT_TRUE(Deployed().empty());
 }
 
+// The interface locks a button by level by taking its button component away and giving it a
+// half-transparent locked look; the gold trickle must not paint over that look.
+TEST_F(CharacterManagerTest, AddedGoldLeavesALockedButtonAlone) {
+    MakeManager({5, 10});
+    GameObject* locked = army->troops[1]->button->gameObject();
+    const Color lockedLook{1, 1, 1, 0.5f};
+    locked->GetComponent<Image>()->color = lockedLook;
+    World::Destroy(army->troops[1]->button.Get());
+    Frames(1);
+    GameModel::Gold = 3;
+
+    army->AddGold(20, false);
+    EXPECT_EQ(ButtonColor(0), CharacterManager::kAffordable);
+    EXPECT_EQ(locked->GetComponent<Image>()->color, lockedLook);
+}
+
 TEST_F(CharacterManagerTest, AddedGoldShowsTheAmountAndGreysWhatItCannotPay) {
     GameModel::LocationInfo =
         std::make_shared<LocationInfo>("0_3", 3, 1, 3, 2, "Four kinds", 4, 200, false);
     MakeManager({5, 10, 11, 30, 1, 1});
     for (int i = 0; i < 6; ++i) {
-        army->troops[i]->button->GetComponent<Image>()->color = Color{0, 0, 1, 1};
+        army->troops[i]->button->gameObject()->GetComponent<Image>()->color = Color{0, 0, 1, 1};
     }
     GameModel::Gold = 3;
 
@@ -398,8 +414,8 @@ TEST_F(CharacterManagerTest, QueuedTroopIsPaidAndNeverBuilt) {
     EXPECT_EQ(army->buildQueue, std::vector<int>{1});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(notified, 1);
-    EXPECT_TRUE(army->troops[1]->button->GetComponent<Outline>()->Enabled());
-    EXPECT_FALSE(army->troops[0]->button->GetComponent<Outline>()->Enabled());
+    EXPECT_TRUE(army->troops[1]->button->gameObject()->GetComponent<Outline>()->Enabled());
+    EXPECT_FALSE(army->troops[0]->button->gameObject()->GetComponent<Outline>()->Enabled());
     EXPECT_EQ(ButtonColor(1), CharacterManager::kAffordable) << "queued, though 40 > 10";
     EXPECT_EQ(ButtonColor(2), CharacterManager::kUnaffordable);
     Frames(600);

@@ -1,9 +1,11 @@
 // The battle scene as the game ships it (assets/scenes/Game.json): its controllers, the objects
 // the battle code finds by name, the troop entries, the formation grid under the real camera,
-// and the message window.
+// the message window, the battle screen's layout in each phase and the figures' size on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleTypes.h"
@@ -74,6 +76,17 @@ protected:
         const Vec3 p = Camera::Main()->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
+    // Taps a deploy slot with the selected troop (the first) and returns the unit it brought.
+    static GameObject* DeployOn(std::size_t slotIndex) {
+        const std::size_t before = GameModel::PlayerTroops.size();
+        Input::SetMousePosition(ScreenPointOf(Slots().at(slotIndex)->transform().Position()));
+        Input::SetMouseButton(0, true);
+        Frames(1);
+        Input::SetMouseButton(0, false);
+        Frames(1);
+        if (GameModel::PlayerTroops.size() != before + 1) return nullptr;
+        return GameModel::PlayerTroops.back().Get();
+    }
 };
 
 TEST_F(GameSceneTest, ControllersStartInTheirWorkingOrder) {
@@ -124,6 +137,10 @@ TEST_F(GameSceneTest, EveryObjectTheBattleFindsByNameIsThere) {
         {"Player castle strength bar", false, true},
         {"Enemy castle strength bar", false, true},
         {"Notification", false, false},
+        {"Deploy panel", false, false},
+        {"Battle panel", false, false},
+        {"Pause panel", false, false},
+        {"Level text", true, false},
     };
     for (const Expected& e : objects) {
         SCOPED_TRACE(e.name);
@@ -175,7 +192,7 @@ TEST_F(GameSceneTest, TroopEntriesFollowTheUnitTable) {
         EXPECT_EQ(character->UnitType, troop.UnitType) << "the template is of the entry's kind";
         World::Destroy(unit);
         ASSERT_TRUE(troop.button);
-        EXPECT_NE(troop.button->GetComponent<Image>(), nullptr);
+        EXPECT_NE(troop.button->gameObject()->GetComponent<Image>(), nullptr);
     }
     GameModel::SetLevel(1);
     GameModel::ResetGold();
@@ -229,6 +246,154 @@ TEST_F(GameSceneTest, PlayWithoutUnitsWaitsForOkInTheMessageWindow) {
     ASSERT_TRUE(UI::Click(*Named("OK button")));
     EXPECT_FALSE(window->ActiveSelf());
     EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
+// ---- The battle screen ------------------------------------------------------------------------
+
+bool Shown(const char* name) {
+    GameObject* o = Named(name);
+    return o && o->ActiveInHierarchy();
+}
+
+// Each phase shows its own widgets: the deploy strip, PLAY and Clear army leave when the battle
+// starts (they stayed on screen through the whole battle), pause and the battle's tools come;
+// what serves both phases stays. A pause and its end keep the deploy widgets away.
+TEST_F(GameSceneTest, PlaySwapsTheDeployWidgetsForTheBattles) {
+    struct Case {
+        const char* name;
+        bool deploying;
+        bool fighting;
+    };
+    const std::vector<Case> cases = {
+        {"Character panel", true, false},
+        {"Unit tabs", true, false},
+        {"Unit 0", true, false},
+        {"Play button", true, false},
+        {"Clear army button", true, false},
+        {"Show/hide units", true, false},
+        {"Pause button", false, true},
+        {"Character selection button", false, true},
+        {"gold text", true, true},
+        {"Player castle strength bar", true, true},
+        {"Enemy castle strength text", true, true},
+        {"Amount of units label", true, true},
+        {"Show/hide minimap", true, true},
+        {"Surrender button", true, true},
+        {"Settings button", true, true},
+        {"Level text", true, true},
+    };
+    const auto expectPhase = [&](bool fighting, const char* phase) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(Shown(c.name), fighting ? c.fighting : c.deploying)
+                << c.name << " while " << phase;
+        }
+    };
+    Frames(70);
+    ASSERT_NE(DeployOn(20), nullptr);
+    expectPhase(false, "deploying");
+
+    GameController::Instance->OnBattlePlay();
+    Frames(1);
+    ASSERT_FALSE(Slots().front()->ActiveInHierarchy()) << "the battle has begun: no grid";
+    expectPhase(true, "fighting");
+
+    GameController::Instance->OnButtonPause();
+    EXPECT_TRUE(Shown("Pause panel"));
+    EXPECT_FALSE(Shown("Character panel"));
+    GameController::Instance->OnButtonResume();
+    expectPhase(true, "fighting after a pause");
+}
+
+// What the player reads and presses, in either phase: the gold, both castles' strength, the
+// counts, the level, the buttons of the top bar and the right side, the unit tabs and buttons,
+// the battle's tools, the minimap and the frame rate.
+const char* const kScreenWidgets[] = {
+    "gold text", "Player castle strength bar", "Player castle strength text",
+    "Enemy castle strength bar", "Enemy castle strength text", "Amount of units label",
+    "Level text", "Play button", "Clear army button", "Pause button", "Show/hide units",
+    "Show/hide minimap", "Surrender button", "Settings button", "Minimap", "Unit actions",
+    "Character selection button", "Melee tab", "Pistol tab", "Projectile tab", "Rifle tab",
+    "Misc tab", "Unit 0", "Unit 1", "Unit 2", "Unit 3", "Unit 4", "Unit 5", "Unit 6",
+    "FPS label",
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    constexpr float kTouching = 0.5f;  // widgets that share an edge do not cover each other
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > kTouching && h > kTouching;
+}
+
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(static_cast<int>(r.x)) + ", " +
+           std::to_string(static_cast<int>(r.y)) + ", " +
+           std::to_string(static_cast<int>(r.width)) + " x " +
+           std::to_string(static_cast<int>(r.height)) + ")";
+}
+
+// At each window size every shown widget lies on screen and over no other one; the anchors
+// follow the window, so a layout that fits 1280 x 720 may still collide on a squarer or a
+// wider screen.
+void ExpectWidgetsApartAtCommonSizes(const char* phase) {
+    const std::pair<int, int> sizes[] = {
+        {1280, 720}, {1024, 768}, {1920, 1080}, {1280, 1024}, {2560, 1080}};
+    for (const auto& [width, height] : sizes) {
+        Screen::SetSize(width, height);
+        SCOPED_TRACE(std::string(phase) + " at " + std::to_string(width) + " x " +
+                     std::to_string(height));
+        std::vector<std::pair<const char*, Rect>> shown;
+        for (const char* name : kScreenWidgets) {
+            if (!Shown(name)) continue;
+            Rect rect;
+            ASSERT_TRUE(ScreenRectOf(*Named(name), rect)) << name;
+            EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= width &&
+                        rect.y + rect.height <= height)
+                << name << " " << Describe(rect) << " leaves the screen";
+            shown.emplace_back(name, rect);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                EXPECT_FALSE(Overlap(shown[i].second, shown[j].second))
+                    << shown[i].first << " " << Describe(shown[i].second) << " and "
+                    << shown[j].first << " " << Describe(shown[j].second);
+            }
+        }
+    }
+    Screen::SetSize(1280, 720);
+}
+
+TEST_F(GameSceneTest, NoTwoWidgetsOverlapInEitherPhase) {
+    Frames(70);
+    ASSERT_NE(DeployOn(20), nullptr);
+    ASSERT_TRUE(UI::Click(*Named("Show/hide minimap")));
+    Frames(1);
+    ASSERT_TRUE(Shown("Minimap"));
+    ExpectWidgetsApartAtCommonSizes("deploying");
+
+    GameController::Instance->OnBattlePlay();
+    Frames(1);
+    // The default location gives no orders; a location that does shows them here.
+    Named("Unit actions")->SetActive(true);
+    ASSERT_TRUE(Shown("Pause button"));
+    ExpectWidgetsApartAtCommonSizes("fighting");
+}
+
+// At the starting view a deployed figure stands tall enough, with limbs thick enough, to make
+// out on a 1280 x 720 screen; the whole grid stays in view (EverySlotCanBeTapped). Drawn at the
+// old sizes a figure was ten pixels tall, with limbs thinner than a pixel.
+TEST_F(GameSceneTest, ADeployedFigureCanBeMadeOutAtTheStartingView) {
+    Frames(70);
+    GameObject* unit = DeployOn(20);
+    ASSERT_NE(unit, nullptr);
+    auto* figure = unit->GetComponentInChildren<StickFigure>();
+    ASSERT_NE(figure, nullptr);
+    const LookDefinition& look = figure->Look();
+    const Vec3 feet = figure->transform().Position();
+    const Vec2 foot = ScreenPointOf(feet);
+    const Vec2 top = ScreenPointOf(feet + Vec3{0, look.size, 0});
+    const Vec2 limb = ScreenPointOf(feet + Vec3{look.size * look.proportions.thickness, 0, 0});
+    EXPECT_GE(top.y - foot.y, 14.0f) << "pixels from feet to head";
+    EXPECT_GE(limb.x - foot.x, 1.5f) << "pixels across a limb";
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 #include "interface/CamController.h"
 #include "interface/CameraTypes.h"
 #include "interface/Settings.h"
+#include "interface/TouchControlsSpawner.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
+#include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "platform/World.h"
@@ -236,6 +238,86 @@ TEST_F(MobileTest, TheBattleSeesTheModesThroughItsHooks) {
     EXPECT_EQ(deployImage->color, kRed);
     BattleServices::setMobileCameraEnabled(object, true);
     EXPECT_TRUE(Mobile::camEnabled);
+}
+
+// The game's own touch controls template, put in by the spawner and driven by touches.
+class TouchScreenControlsTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        RegisterBattleTypes();
+        RegisterCameraTypes();
+        Input::Reset();
+        EventSystem::Reset();
+        Screen::SetSize(1280, 720);
+        Mobile::camEnabled = true;
+        Mobile::deployMode = false;
+        Mobile::selectionModeMove = false;
+        CamController::movespeed = 10;
+        camera = World::CreateObject("Main Camera");
+        camera->tag = "MainCamera";
+        camera->AddComponent<Camera>();
+    }
+    void TearDown() override {
+        Mobile::camEnabled = true;
+        Mobile::deployMode = false;
+        Mobile::selectionModeMove = false;
+        CamController::movespeed = 0;
+        Input::Reset();
+        EventSystem::Reset();
+        WorldFixture::TearDown();
+    }
+    static void Spawn() {
+        // Switched off while its template is set, as scene data sets fields before Awake.
+        GameObject* spawner = World::CreateObject("Touch controls");
+        spawner->SetActive(false);
+        spawner->AddComponent<TouchControlsSpawner>()->controls = {"UI/Mobile",
+                                                                   Resources::Load("UI/Mobile")};
+        spawner->SetActive(true);
+        Frames(1);
+    }
+    static Vec2 CentreOf(std::string_view name) {
+        Rect rect;
+        GameObject* button = World::Find(name);
+        EXPECT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button && ScreenRectOf(*button, rect)) << name;
+        return rect.Center();
+    }
+    GameObject* camera = nullptr;
+};
+
+TEST_F(TouchScreenControlsTest, WithAMouseThereAreNoTouchControls) {
+    Input::SetTouchSupported(false);
+    Spawn();
+    EXPECT_EQ(World::Find("Mobile"), nullptr);
+}
+
+TEST_F(TouchScreenControlsTest, HoldingADirectionPansUntilTheFingerLifts) {
+    Input::SetTouchSupported(true);
+    Spawn();
+    ASSERT_NE(World::Find("Mobile"), nullptr);
+    const Vec2 left = CentreOf("Left button");
+    Input::SetTouch(0, left, TouchPhase::Began);
+    Frames(1);
+    for (int i = 0; i < 59; ++i) {
+        Input::SetTouch(0, left, TouchPhase::Stationary);
+        Frames(1);
+    }
+    ExpectNear(camera->transform().Position(), {-10, 0, 0});
+    Input::SetTouch(0, left + Vec2{300, 0}, TouchPhase::Ended);
+    Frames(30);
+    ExpectNear(camera->transform().Position(), {-10, 0, 0});
+}
+
+TEST_F(TouchScreenControlsTest, TheModeButtonsToggleTheirModes) {
+    Input::SetTouchSupported(true);
+    Spawn();
+    ASSERT_TRUE(UI::Click(*World::Find("Deploy units button")));
+    EXPECT_TRUE(Mobile::deployMode);
+    EXPECT_EQ(World::Find("Deploy units button")->GetComponent<Image>()->color, kRed);
+    ASSERT_TRUE(UI::Click(*World::Find("Switch selection mode button")));
+    EXPECT_EQ(World::Find("Switch selection mode button")->GetComponent<Image>()->sprite,
+              "UI/MoveUnits");
 }
 
 }  // namespace

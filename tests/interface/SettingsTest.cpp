@@ -528,6 +528,17 @@ TEST_P(SceneButtonTest, RestartAndBackToMapShowTheGreyOverlayAndLoad) {
     EXPECT_EQ(Time::TimeScale(), 0);
 }
 
+TEST_F(SettingsTest, ASceneThatIsNotThereLeavesTheMenuUsable) {
+    StartMenu();
+    settings->openSettingsMenu();
+    LogCapture log;
+    settings->ButtonBackToMap();
+    EXPECT_FALSE(grey->ActiveSelf());
+    EXPECT_TRUE(log.Contains("no scene 'Map'"));
+    Frames(1);
+    EXPECT_TRUE(menu->ActiveSelf());
+}
+
 INSTANTIATE_TEST_SUITE_P(Buttons, SceneButtonTest,
                          ::testing::Values(LoadCase{"ButtonRestart", "Game"},
                                            LoadCase{"ButtonBackToMap", "Map"}));

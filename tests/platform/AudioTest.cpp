@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -466,6 +467,57 @@ TEST_F(AudioFixture, PauseHoldsThePlaybackPosition) {
     for (const AudioEvent& e : Audio::Recorded()) kinds.push_back(e.kind);
     EXPECT_EQ(kinds, (std::vector<AudioEventKind>{AudioEventKind::Play, AudioEventKind::Pause,
                                                   AudioEventKind::UnPause}));
+}
+
+struct SeekCase {
+    const char* name;
+    bool loop;
+    bool paused;
+    float to;
+    float at;          // the position right after the seek
+    float afterWait;   // the position 0.2 s later
+    bool stillPlaying;
+};
+
+void PrintTo(const SeekCase& c, std::ostream* os) { *os << c.name; }
+
+class SeekTest : public AudioFixture, public testing::WithParamInterface<SeekCase> {};
+
+// A one-second clip, 0.3 s in, moved to another point.
+TEST_P(SeekTest, SetTimeMovesThePlayingClip) {
+    const SeekCase& c = GetParam();
+    AudioSource* source = Source(SteadyClip("second", 1.0f));
+    source->loop = c.loop;
+    source->Play();
+    Wait(0.3f);
+    if (c.paused) source->Pause();
+
+    source->SetTime(c.to);
+
+    EXPECT_NEAR(source->Time(), c.at, 1e-3f);
+    Wait(0.2f);
+    EXPECT_NEAR(source->Time(), c.afterWait, 1e-3f);
+    EXPECT_EQ(source->IsPlaying(), c.stillPlaying);
+    EXPECT_EQ(EventsOf(AudioEventKind::Play).size(), 1u) << "a seek is not a new play";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeekTest,
+    testing::Values(SeekCase{"Forward", false, false, 0.7f, 0.7f, 0.9f, true},
+                    SeekCase{"Back", false, false, 0.1f, 0.1f, 0.3f, true},
+                    SeekCase{"PastTheEndOfALoopWraps", true, false, 2.5f, 0.5f, 0.7f, true},
+                    SeekCase{"PastTheEndOfAClipEndsIt", false, false, 5.0f, 0, 0, false},
+                    SeekCase{"PausedStaysPausedAtTheNewPoint", false, true, 0.6f, 0.6f, 0.6f,
+                             false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A source whose clip does not sound has nothing to move: its next play starts at 0.
+TEST_F(AudioFixture, SetTimeOnASilentSourceDoesNothing) {
+    AudioSource* source = Source(SteadyClip("second", 1.0f));
+    source->SetTime(0.5f);
+    EXPECT_EQ(source->Time(), 0.0f);
+    source->Play();
+    EXPECT_NEAR(source->Time(), 0.0f, 1e-3f);
 }
 
 TEST_F(AudioFixture, PitchEditsWhilePlayingChangeTheRate) {

@@ -433,6 +433,7 @@ public:
     std::vector<MethodBinding> onClose;
     void Open() {}
     void Turn(float) {}
+    void Say(std::string_view) {}
 };
 
 class TwoVectorsAndBindingsTest : public ResourcesTest {
@@ -445,7 +446,8 @@ protected:
             .Field("onOpen", &Hinge::onOpen)
             .Field("onClose", &Hinge::onClose)
             .Method("Open", &Hinge::Open)
-            .Method("Turn", &Hinge::Turn);
+            .Method("Turn", &Hinge::Turn)
+            .Method("Say", &Hinge::Say);
     }
 };
 
@@ -455,7 +457,8 @@ TEST_F(TwoVectorsAndBindingsTest, FillTheirMembersWithTargetsInTheirOwnInstance)
             "anchor": [0.5, 1], "corners": [[0, 0], [1, 2.5]],
             "onOpen": { "target": "Lid", "component": "LoaderHinge", "method": "Open" },
             "onClose": [ { "target": ".", "component": "LoaderHinge", "method": "Turn" },
-                         { "target": "Lid", "component": "LoaderHinge", "method": "Open" } ]
+                         { "target": "Lid", "component": "LoaderHinge", "method": "Say",
+                           "argument": "left" } ]
         } },
         "children": [ { "name": "Lid", "components": { "LoaderHinge": {} } } ]
     })");
@@ -470,8 +473,10 @@ TEST_F(TwoVectorsAndBindingsTest, FillTheirMembersWithTargetsInTheirOwnInstance)
     ASSERT_EQ(h->onClose.size(), 2u);
     EXPECT_EQ(h->onClose[0].target.Get(), a);
     EXPECT_EQ(h->onClose[0].method, "Turn");
+    EXPECT_EQ(h->onClose[0].argument, std::nullopt);
     EXPECT_EQ(h->onClose[1].target.Get(), a->FindChild("Lid"));
     EXPECT_EQ(h->onClose[1].component, "LoaderHinge");
+    EXPECT_EQ(h->onClose[1].argument, "left");
     EXPECT_EQ(b->GetComponent<Hinge>()->onOpen.target.Get(), b->FindChild("Lid"));
 }
 
@@ -497,6 +502,16 @@ TEST_F(TwoVectorsAndBindingsTest, BrokenValuesNameTheField) {
          "components.LoaderHinge.onOpen.target: expected the path of an object"},
         {R"("onOpen": {"target": ".", "component": "LoaderHinge", "method": "Open", "arg": 1})",
          "components.LoaderHinge.onOpen.arg: unknown key"},
+        {R"("onOpen": {"target": ".", "component": "LoaderHinge", "method": "Open",
+                       "argument": "up"})",
+         "components.LoaderHinge.onOpen.method: LoaderHinge has no method 'Open' that takes a "
+         "text argument"},
+        {R"("onOpen": {"target": ".", "component": "LoaderHinge", "method": "Say"})",
+         "components.LoaderHinge.onOpen.method: LoaderHinge has no method 'Say' without an "
+         "argument"},
+        {R"("onOpen": {"target": ".", "component": "LoaderHinge", "method": "Say",
+                       "argument": 2})",
+         "components.LoaderHinge.onOpen.argument: expected a text"},
     };
     int n = 0;
     for (const Case& c : cases) {

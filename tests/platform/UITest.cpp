@@ -30,8 +30,11 @@ class Receiver : public Component {
 public:
     int hits = 0;
     std::vector<float> values;
+    std::vector<std::string> said;
     void Hit() { ++hits; }
     void Take(float v) { values.push_back(v); }
+    void Down(std::string_view text) { said.push_back("down " + std::string(text)); }
+    void Up(std::string_view text) { said.push_back("up " + std::string(text)); }
     void Fail() { throw std::runtime_error("broken handler"); }
 };
 
@@ -46,6 +49,8 @@ void RegisterReceiver() {
     TypeRegistry::Register<Receiver>("UITestReceiver")
         .Method("Hit", &Receiver::Hit)
         .Method("Take", &Receiver::Take)
+        .Method("Down", &Receiver::Down)
+        .Method("Up", &Receiver::Up)
         .Method("Fail", &Receiver::Fail);
 }
 
@@ -668,6 +673,64 @@ TEST_F(UITest, WidgetsFromSceneDataLayOutAndCallTheirBindings) {
     EXPECT_EQ(title->color, Color(1, 1, 0));
     EXPECT_EQ(title->alignment, TextAnchor::UpperCenter);
     EXPECT_FALSE(title->raycastTarget);
+}
+
+// Hold-to-move buttons: one method serves several buttons through the binding's text, and a
+// press ends wherever and however it ends, so a held direction never sticks.
+class HoldTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        Template("UI/Pad", R"({
+            "components": { "Canvas": {} },
+            "children": [
+              { "name": "Controller", "components": { "UITestReceiver": {} } },
+              { "name": "Left", "components": {
+                  "UIRect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                              "sizeDelta": [100, 100] },
+                  "Image": {},
+                  "EventTrigger": {
+                    "pointerDown": [ { "target": "Controller", "component": "UITestReceiver",
+                                       "method": "Down", "argument": "left" } ],
+                    "pointerUp": [ { "target": "Controller", "component": "UITestReceiver",
+                                     "method": "Up", "argument": "left" } ] } } }
+            ]
+        })");
+        pad = Instantiate(Resources::Load("UI/Pad"));
+        receiver = pad->FindChild("Controller")->GetComponent<Receiver>();
+        left = pad->FindChild("Left");
+    }
+    using Said = std::vector<std::string>;
+    GameObject* pad = nullptr;
+    GameObject* left = nullptr;
+    Receiver* receiver = nullptr;
+};
+
+TEST_F(HoldTest, APressStartsAndItsReleaseAnywhereEndsIt) {
+    Press({50, 50});
+    EXPECT_EQ(receiver->said, Said{"down left"});
+    MoveTo({400, 300});
+    Release({400, 300});
+    EXPECT_EQ(receiver->said, (Said{"down left", "up left"}));
+    Tap({600, 500});
+    EXPECT_EQ(receiver->said, (Said{"down left", "up left"})) << "a press beside it is not its own";
+}
+
+TEST_F(HoldTest, SwitchingTheButtonOffEndsThePressOnce) {
+    Press({50, 50});
+    left->SetActive(false);
+    EXPECT_EQ(receiver->said, (Said{"down left", "up left"}));
+    Release({50, 50});
+    EXPECT_EQ(receiver->said, (Said{"down left", "up left"}));
+}
+
+TEST_F(HoldTest, ACancelledTouchEndsThePress) {
+    Input::SetTouchSupported(true);
+    Input::SetTouch(1, {50, 50}, TouchPhase::Began);
+    World::Step(kStep);
+    Input::SetTouch(1, {50, 50}, TouchPhase::Canceled);
+    World::Step(kStep);
+    EXPECT_EQ(receiver->said, (Said{"down left", "up left"}));
 }
 
 // ---- Text -------------------------------------------------------------------------------

@@ -1,0 +1,296 @@
+#!/usr/bin/env bash
+# Plays the first battle of a new game in the game's window, under a virtual X server, with the
+# mouse as a player would: waits for the battlefield, deploys knights on deploy slots found by
+# their colour, presses PLAY, and waits for the victory and the next level. On the way it checks
+# screen grabs: the battlefield is drawn (not one flat colour), the gold label shows, a unit is
+# drawn on each slot it was deployed on, the victory panel appears.
+#
+# usage: window_battle.sh GAME SCREEN_CHECK
+#   GAME          the game executable
+#   SCREEN_CHECK  the checker that reads the grabs (tests/app/screen_check.cpp)
+#
+# Every wait is a bounded poll. A failure names what was awaited or wrong, and keeps the grabs (as
+# PNG), the game's log and its output in a folder it prints. Every process it starts ends with it;
+# each also runs under `timeout`, so none outlives the test even if this script is killed.
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 GAME SCREEN_CHECK" >&2
+    exit 2
+fi
+game=$1
+check=$2
+for tool in Xvfb xdotool xwd timeout; do
+    command -v "$tool" >/dev/null || { echo "window_battle: $tool is not installed" >&2; exit 2; }
+done
+[ -x "$game" ] || { echo "window_battle: no game executable at $game" >&2; exit 2; }
+[ -x "$check" ] || { echo "window_battle: no screen checker at $check" >&2; exit 2; }
+
+# The screen the positions below were laid out for. The unit buttons, the tabs and PLAY keep
+# their places; the grid's place on screen follows the camera, so the slots are found by colour.
+readonly screen_width=1280 screen_height=720
+readonly knight_button=(47 675)     # first button of the "Melee" tab
+readonly play_button=(1188 45)
+readonly field_region="0,95,1280,605"            # between the top bar and the deploy strip
+readonly gold_region="0,0,480,160"               # the gold panel's corner of the screen
+readonly centre_region="380,140,900,580"         # where the victory and defeat panels write
+readonly slot_colour=dff5ff slot_tolerance=40    # the light-blue deploy slots
+readonly gold_colour=ffd933                      # the gold label, the victory stars
+readonly victory_text_colour=fff299 defeat_text_colour=ffd9cc
+readonly grid_slots=48 units_to_deploy=3         # level 1's gold buys three knights
+readonly outcome_seconds=180
+# Longest a process started here may live: longer than all the waits below put together (335 s),
+# shorter than the test's TIMEOUT in CMake.
+readonly process_limit=350
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/window_battle.XXXXXX")
+started=$(date +%s)
+xvfb_pid=""
+game_pid=""
+
+say() { echo "window_battle [$(($(date +%s) - started)) s]: $*"; }
+
+stop_process() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+keep_evidence() {
+    for grab in "$work"/*.xwd; do
+        [ -e "$grab" ] || continue
+        "$check" png "$grab" "${grab%.xwd}.png" 2>/dev/null && rm -f "$grab"
+    done
+    local log="$work/state/sticksiege/game.log"
+    if [ -f "$log" ]; then cp "$log" "$work/"; fi
+}
+
+finish() {
+    local status=$?
+    trap - EXIT INT TERM HUP
+    stop_process "$game_pid"
+    stop_process "$xvfb_pid"
+    if [ "$status" -eq 0 ]; then
+        rm -rf "$work"
+    else
+        keep_evidence
+        echo "window_battle: FAILED; the grabs (PNG), game.log and game.out are kept in $work" >&2
+    fi
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+fail() {
+    echo "window_battle: FAIL: $*" >&2
+    if [ -f "$work/game.out" ]; then
+        echo "--- the game's last output lines:" >&2
+        tail -n 15 "$work/game.out" >&2
+    fi
+    exit 1
+}
+
+game_alive() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
+
+require_game_alive() {
+    if ! game_alive; then
+        local code=0
+        wait "$game_pid" 2>/dev/null || code=$?
+        game_pid=""
+        fail "the game exited (status $code) while $1"
+    fi
+}
+
+# Runs the checker; returns 0 (yes) or 1 (no). A checker that cannot answer ends the test, since
+# its "no" would then mean nothing.
+ask() {
+    local rc=0
+    "$check" "$@" >"$work/answer" 2>"$work/answer.err" || rc=$?
+    if [ "$rc" -ge 2 ]; then fail "screen_check $1 could not answer: $(cat "$work/answer.err")"; fi
+    return "$rc"
+}
+answer() { cat "$work/answer"; }
+
+grab() {
+    xwd -root -silent -display "$DISPLAY" -out "$work/$1.xwd" 2>"$work/xwd.err" ||
+        fail "xwd could not grab the screen of $DISPLAY: $(cat "$work/xwd.err")"
+}
+
+# poll SECONDS WHAT COMMAND...: runs COMMAND until it succeeds, failing after SECONDS with WHAT.
+poll() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$(($(date +%s) + seconds))
+    while true; do
+        require_game_alive "waiting for $what"
+        if "$@"; then return 0; fi
+        [ "$(date +%s)" -lt "$deadline" ] || fail "no $what within $seconds s"
+        sleep 0.25
+    done
+}
+
+log_count() {
+    local n
+    n=$(grep -c -- "$1" "$work/state/sticksiege/game.log" 2>/dev/null) || true
+    echo "${n:-0}"
+}
+
+# A press and its release may reach the game within one frame; the game takes both in order.
+click() {
+    xdotool mousemove "$1" "$2" click 1 || fail "xdotool could not click at ($1, $2)"
+}
+
+# ---- the virtual screen and the game ------------------------------------------------------------
+
+# Xvfb picks a free display itself and writes its number once it accepts clients, so parallel
+# tests never race for the same display.
+timeout -k 5 "$process_limit" Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" \
+    -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
+xvfb_pid=$!
+display_ready() {
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(tail -n 5 "$work/xvfb.out")"
+    grep -q '^[0-9][0-9]*$' "$work/display"
+}
+deadline=$(($(date +%s) + 10))
+until display_ready; do
+    [ "$(date +%s)" -lt "$deadline" ] || fail "Xvfb gave no display within 10 s"
+    sleep 0.1
+done
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+say "Xvfb on $DISPLAY"
+
+# A fresh preference store (a new player: level 1) and fresh user folders, so the test neither
+# reads nor touches anyone's saved game.
+mkdir -p "$work/state" "$work/data"
+GAME_PREFS_PATH="$work/prefs.db" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" \
+    timeout -k 5 "$process_limit" "$game" --window --seed 1 >"$work/game.out" 2>&1 &
+game_pid=$!
+
+window_shown() { xdotool search --onlyvisible --name . >/dev/null 2>&1; }
+poll 20 "game window" window_shown
+say "the window is up"
+
+# ---- the battlefield ----------------------------------------------------------------------------
+
+# The scene shows when the grabs are more than a flat colour and show deploy slots that stay put
+# from one grab to the next (the camera has settled).
+slots_found() {
+    grab "$1"
+    ask find "$work/$1.xwd" "$slot_colour" --tolerance "$slot_tolerance" --region "$field_region" \
+        --min-pixels 60 --max-pixels 20000 || { : >"$work/$1.slots"; return 1; }
+    answer >"$work/$1.slots"
+}
+scene_steady() {
+    if slots_found scene && [ -s "$work/previous.slots" ] &&
+        cmp -s "$work/scene.slots" "$work/previous.slots"; then
+        return 0
+    fi
+    cp "$work/scene.slots" "$work/previous.slots"
+    return 1
+}
+poll 40 "still battlefield with deploy slots" scene_steady
+rm -f "$work/previous.slots"
+slot_count=$(wc -l <"$work/scene.slots")
+say "the battlefield shows $slot_count deploy slots"
+
+ask varied "$work/scene.xwd" || fail "the screen is nearly one colour: $(answer)"
+ask varied "$work/scene.xwd" --region "$field_region" ||
+    fail "the battlefield is nearly one colour: $(answer)"
+[ "$slot_count" -eq "$grid_slots" ] ||
+    fail "$slot_count deploy slots on screen, the grid has $grid_slots (scene.png)"
+ask holds "$work/scene.xwd" "$gold_colour" --region "$gold_region" --min-pixels 60 ||
+    fail "the gold label does not show in the top left corner: $(answer) (scene.png)"
+field_colour=$("$check" colours "$work/scene.xwd" --region "$field_region" --top 1 | cut -d' ' -f1)
+
+# ---- deploying ----------------------------------------------------------------------------------
+
+click "${knight_button[@]}"
+# The front column first: the largest x faces the enemy.
+sort -k1,1nr "$work/scene.slots" | head -n "$units_to_deploy" >"$work/deployed.slots"
+
+# A slot hides once a unit is deployed on it: fewer than half of its pixels keep its colour.
+slot_hidden() {
+    local x0=$1 y0=$2 x1=$3 y1=$4 pixels=$5
+    grab deployed
+    ! ask holds "$work/deployed.xwd" "$slot_colour" --tolerance "$slot_tolerance" \
+        --region "$x0,$y0,$x1,$y1" --min-pixels $((pixels / 2))
+}
+while read -r x y pixels x0 y0 x1 y1; do
+    click "$x" "$y"
+    poll 10 "unit deployed after a click on the slot at ($x, $y) (the slot stays)" \
+        slot_hidden "$x0" "$y0" "$x1" "$y1" "$pixels"
+done <"$work/deployed.slots"
+say "deployed $units_to_deploy knights"
+
+# A unit stands on each slot used: where the slot was and up to two slot heights above it (the
+# figure stands up from the slot's middle), pixels that are neither the field nor a slot appear.
+grab deployed
+while read -r x y _ x0 y0 x1 y1; do
+    box="$x0,$((y0 - 2 * (y1 - y0))),$x1,$y1"
+    ask other "$work/scene.xwd" "$field_colour,$slot_colour" --region "$box" --min-pixels 0
+    before=$(answer | cut -d' ' -f1)
+    ask other "$work/deployed.xwd" "$field_colour,$slot_colour" --region "$box" --min-pixels 0
+    after=$(answer | cut -d' ' -f1)
+    [ "$after" -ge $((before + 8)) ] ||
+        fail "no unit drawn on the slot at ($x, $y): $before pixels of something other than" \
+            "field and slot before, $after after (scene.png, deployed.png)"
+done <"$work/deployed.slots"
+ask holds "$work/deployed.xwd" "$gold_colour" --region "$gold_region" --min-pixels 60 ||
+    fail "the gold label does not show after deploying: $(answer) (deployed.png)"
+
+# ---- the battle ---------------------------------------------------------------------------------
+
+click "${play_button[@]}"
+grid_hidden() {
+    grab battle
+    ! ask find "$work/battle.xwd" "$slot_colour" --tolerance "$slot_tolerance" \
+        --region "$field_region" --min-pixels 60 --max-pixels 20000
+}
+poll 15 "battle start after PLAY (the deploy grid stays on screen)" grid_hidden
+say "the battle is on"
+
+victory_line="LOG EVENT: Level_By10 "
+level_start_line="LOG EVENT: Start Level"
+outcome=""
+lost_because=""
+battle_over() {
+    grab latest
+    if [ "$(log_count "$victory_line")" -ge 1 ]; then
+        outcome=victory
+    elif ask holds "$work/latest.xwd" "$defeat_text_colour" --tolerance 12 \
+        --region "$centre_region" --min-pixels 200; then
+        outcome=defeat lost_because="the defeat panel shows"
+    elif [ "$(log_count "$level_start_line")" -ge 2 ]; then
+        outcome=defeat lost_because="the level started again without a victory"
+    fi
+    [ -n "$outcome" ]
+}
+poll "$outcome_seconds" "end of the battle" battle_over
+[ "$outcome" = victory ] ||
+    fail "the level-1 battle was lost: $lost_because (latest.png, game.log)"
+say "the battle is won"
+
+victory_panel() {
+    grab victory
+    ask holds "$work/victory.xwd" "$gold_colour" --region "$centre_region" --min-pixels 1000 &&
+        ask holds "$work/victory.xwd" "$victory_text_colour" --tolerance 12 \
+            --region "$centre_region" --min-pixels 200
+}
+poll 10 "victory panel (stars and text in the middle of the screen)" victory_panel
+say "the victory panel shows"
+
+next_level() {
+    [ "$(log_count "$level_start_line")" -ge 2 ] && slots_found next &&
+        [ "$(wc -l <"$work/next.slots")" -eq "$grid_slots" ]
+}
+poll 30 "next level's deploy grid after the victory" next_level
+say "passed: the next level is ready to deploy"
