@@ -233,6 +233,12 @@ TEST_F(GameSceneTest, TapDeploysTheSelectedTroop) {
     ASSERT_EQ(GameModel::PlayerTroops.size(), 1u);
     EXPECT_EQ(GameModel::Gold, gold - CharacterManager::Instance->GetUnitPrice(0));
     EXPECT_FALSE(slot->ActiveSelf());
+    // The unit counter counts the player's units by their tag.
+    Frames(1);
+    const Text* counter =
+        World::Find("Amount of units label")->GetComponentInChildren<Text>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text.rfind("Player Units: 1 ", 0), 0u) << counter->text;
 }
 
 TEST_F(GameSceneTest, PlayWithoutUnitsWaitsForOkInTheMessageWindow) {
