@@ -425,11 +425,7 @@ void PlanParser::ParseBindings(const Json& j, PendingRef slot, std::vector<Value
         values.push_back(ParseValue(b["target"], target, slot.where, slot));
         values.push_back(component);
         values.push_back(method);
-        if (hasArgument) {
-            values.push_back(argument);
-        } else {
-            values.push_back(false);
-        }
+        values.push_back(hasArgument ? Value{argument} : Value{false});
     }
 }
 

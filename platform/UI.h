@@ -263,8 +263,6 @@ public:
     std::vector<MethodBinding> pointerDown;
     std::vector<MethodBinding> pointerUp;
 
-    bool IsHeld() const { return _held; }
-
     void OnPointerDown(Vec2 canvasPoint) override;
     void OnPointerUp() override;
     void OnDisable() override { OnPointerUp(); }
