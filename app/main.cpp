@@ -9,15 +9,15 @@
 
 #include "battle/BattleTypes.h"
 #include "interface/InterfaceTypes.h"
-#include "platform/Audio.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/SceneManager.h"
 #include "platform/Window.h"
-#include "platform/World.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/data/Preferences.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
 
 namespace {
 

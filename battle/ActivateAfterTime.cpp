@@ -1,6 +1,6 @@
 #include "battle/ActivateAfterTime.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

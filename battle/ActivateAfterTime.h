@@ -1,8 +1,8 @@
 #pragma once
 // Holds another object back for a moment after the scene starts: switches it off when this
 // component starts and on again `_time` seconds of game time later.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 class ActivateAfterTime : public platform::Component {
 public:

@@ -5,7 +5,7 @@
 // nothing. Its own kind plays no part: every spawn draws a new one from the army pool.
 #include "battle/UnitType.h"
 #include "battle/UnitsRegistry.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class ArmySpawnPoint : public platform::Component {
 public:

@@ -3,10 +3,10 @@
 #include "battle/Character.h"
 #include "battle/DestroyAfterTime.h"
 #include "battle/OpponentTargets.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/animation/Particles.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
+#include "platform/physics/Physics.h"
 
 using namespace platform;
 

@@ -4,9 +4,9 @@
 // unit tagged "Enemy" (other than its shooter) or at the battle ground, shows its hit effect and,
 // when the template enables it, takes lives from the opponents of its side around the impact.
 // It lives 1.5 s whatever happens.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/TypeRegistry.h"
 
 class Arrow : public platform::Component {
 public:

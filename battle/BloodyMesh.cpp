@@ -1,7 +1,7 @@
 #include "battle/BloodyMesh.h"
 
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

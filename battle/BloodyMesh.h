@@ -2,8 +2,8 @@
 // A melee weapon that turns bloody: it shows its clean look at start and its bloody one once
 // the unit has struck a few times. The two looks are child objects of the weapon; one of them
 // is active at a time.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class BloodyMesh : public platform::Component {
 public:

@@ -5,9 +5,9 @@
 
 #include "battle/Manager.h"
 #include "battle/ResourceSpawner.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
 
 using namespace platform;
 

@@ -2,8 +2,8 @@
 // One part of a castle (a wall, a tower, the gate). Other code lowers its lives and sums them
 // per side; the part itself only watches them: once they are used up it leaves its broken
 // form and an explosion behind, may win the battle, and disappears.
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
 
 class Castle : public platform::Component {
 public:

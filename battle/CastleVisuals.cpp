@@ -1,6 +1,6 @@
 #include "battle/CastleVisuals.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 void CastleVisuals::Register() {
     platform::TypeRegistry::Register<CastleVisuals>("CastleVisuals")

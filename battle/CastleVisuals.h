@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "battle/Castle.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CastleVisuals : public platform::Component {
 public:

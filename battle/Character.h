@@ -12,16 +12,21 @@
 // Two callbacks run every frame, first the behaviour state (_action), then the animation
 // action (_animationAction); a state changes by storing another method. The empty ones are
 // markers that the behaviour states compare with.
+//
+// The class is written in four files: Character.cpp (registration, start-up, sides and
+// orders), CharacterBehaviour.cpp (running to the opponent, cover, camping and reloading),
+// CharacterCombat.cpp (attacks, damage, death and the wizard's summoning) and
+// CharacterAnimation.cpp (animation actions, attack particles and sounds).
 #include <string>
 #include <vector>
 
 #include "battle/UnitDamageFactorDictionary.h"
 #include "battle/UnitType.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/TypeRegistry.h"
 
 class archer;
 class BloodyMesh;
@@ -170,6 +175,10 @@ public:
     void OnDisable() override;
 
 private:
+    // Decisions come at most this often per unit: often enough to look responsive, rarely
+    // enough for two thousand units.
+    static constexpr float kThinkInterval = 0.444f;
+
     bool IsRanged() const;
     platform::Vec3 Position() const;
     void StopAgent();

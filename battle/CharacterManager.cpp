@@ -8,13 +8,13 @@
 #include "battle/LocationInfo.h"
 #include "battle/Manager.h"
 #include "battle/UnitsRegistry.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "battle/Troop.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 class Slider;

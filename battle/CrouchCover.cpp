@@ -1,9 +1,9 @@
 #include "battle/CrouchCover.h"
 
 #include "battle/GameModel.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

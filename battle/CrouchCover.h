@@ -5,9 +5,9 @@
 // cover; a point, once handed out, stays taken for the rest of the battle.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 class CrouchCover : public platform::Component {
 public:

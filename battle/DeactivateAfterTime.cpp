@@ -1,7 +1,7 @@
 #include "battle/DeactivateAfterTime.h"
 
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Flashes: every time the object is switched on it stays visible for `_deactivateTime`
 // seconds of game time, then switches itself off again.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class DeactivateAfterTime : public platform::Component {
 public:

@@ -1,7 +1,7 @@
 #include "battle/DeleteParticles.h"
 
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 
 void DeleteParticles::Register() {
     platform::TypeRegistry::Register<DeleteParticles>("DeleteParticles")

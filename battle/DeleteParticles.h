@@ -1,6 +1,6 @@
 #pragma once
 // Removes a particle effect's object a fixed time after it starts playing.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class DeleteParticles : public platform::Component {
 public:

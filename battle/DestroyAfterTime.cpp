@@ -1,8 +1,8 @@
 #include "battle/DestroyAfterTime.h"
 
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 
 using namespace platform;
 

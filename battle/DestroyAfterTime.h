@@ -2,7 +2,7 @@
 // Self-destruct timer. Scenes put it on short-lived effects; the unit and projectile code add
 // it with its defaults to what they leave behind (dead units, spent particles), so the
 // battlefield does not fill up.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class DestroyAfterTime : public platform::Component {
 public:

@@ -1,8 +1,8 @@
 #include "battle/DestroyRandom.h"
 
-#include "platform/Random.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 
 using namespace platform;
 

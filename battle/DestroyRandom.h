@@ -3,8 +3,8 @@
 // belong with it, in about half of the runs.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 class DestroyRandom : public platform::Component {
 public:

@@ -1,7 +1,7 @@
 #include "battle/DontDestroyOnLoad.h"
 
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 
 void DontDestroyOnLoad::Register() {
     platform::TypeRegistry::Register<DontDestroyOnLoad>("DontDestroyOnLoad");

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its object (with the whole tree it belongs to) alive across scene loads: music,
 // managers and other things that outlive one scene carry it.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class DontDestroyOnLoad : public platform::Component {
 public:

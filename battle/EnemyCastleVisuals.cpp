@@ -1,6 +1,6 @@
 #include "battle/EnemyCastleVisuals.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 void EnemyCastleVisuals::Register() {
     platform::TypeRegistry::Register<EnemyCastleVisuals>("EnemyCastleVisuals")

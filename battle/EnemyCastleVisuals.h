@@ -1,8 +1,8 @@
 #pragma once
 // Scene positions around the enemy castle. Nothing reads them yet; the holder registers
 // itself when it starts so that later code can find the scene's enemy castle.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 class EnemyCastleVisuals : public platform::Component {
 public:

@@ -6,11 +6,11 @@
 #include "battle/BattleServices.h"
 #include "battle/Character.h"
 #include "battle/GameModel.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
 
 using namespace platform;
 

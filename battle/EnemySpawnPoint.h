@@ -5,7 +5,7 @@
 // is resolved at the first spawn and kept, so a point's extra units repeat its first kind.
 #include "battle/UnitType.h"
 #include "battle/UnitsRegistry.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class EnemySpawnPoint : public platform::Component {
 public:

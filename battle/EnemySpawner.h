@@ -8,8 +8,8 @@
 
 #include "battle/UnitType.h"
 #include "battle/UnitsRegistry.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 class EnemySpawner : public platform::Component {
 public:

@@ -6,11 +6,11 @@
 #include "battle/DestroyAfterTime.h"
 #include "battle/OpponentTargets.h"
 #include "battle/UnitType.h"
-#include "platform/Particles.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/animation/Particles.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 
 using namespace platform;
 

@@ -2,8 +2,8 @@
 // A homing ball: when it appears it picks the nearest opponent of its side, flies to a point
 // 2 units above it at 10 units per second and takes a random number of lives on arrival. It
 // fades out when its target is gone or after 20 s.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class EnergyBall : public platform::Component {
 public:

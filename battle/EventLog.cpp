@@ -1,6 +1,6 @@
 #include "battle/EventLog.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 bool EventLog::_started = false;
 

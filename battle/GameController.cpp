@@ -5,14 +5,14 @@
 #include "battle/GameModel.h"
 #include "battle/ResourceSpawner.h"
 #include "battle/UnitsRegistry.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/data/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 
 using namespace platform;
 

@@ -10,8 +10,8 @@
 // the advertising flag) are reached through the hooks of BattleServices.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class GameController : public platform::Component {
 public:

@@ -1,5 +1,5 @@
 #pragma once
 // The callback type of every GameModel event: no arguments, no result.
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 using GameEventHandler = platform::Handler<>;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "battle/LocationInfo.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/data/Preferences.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "battle/ArmyMode.h"
 #include "battle/GameEventHandler.h"
 #include "battle/TerrainType.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 
 class LocationInfo;
 

@@ -4,9 +4,9 @@
 #include "battle/Character.h"
 #include "battle/OpponentTargets.h"
 #include "battle/ResourceSpawner.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 
 using namespace platform;
 

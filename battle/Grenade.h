@@ -1,7 +1,7 @@
 #pragma once
 // A thrown grenade: it bounces with a sound and explodes 1.3 s after it was created, taking
 // lives from every opponent of its thrower's side closer than 14 units.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class Grenade : public platform::Component {
 public:

@@ -1,7 +1,7 @@
 #include "battle/InvokePause.h"
 
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 
 void InvokePause::Register() {
     platform::TypeRegistry::Register<InvokePause>("InvokePause")

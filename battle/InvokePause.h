@@ -2,7 +2,7 @@
 // A development aid some scenes carry: inside a development editor it pauses the editor
 // shortly after the scene starts, so the first frames can be looked at. Our engine has no such
 // editor, so in the built game it does nothing.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class InvokePause : public platform::Component {
 public:

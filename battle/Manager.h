@@ -11,8 +11,8 @@
 // battle is scene data (with no mission settings this manager never declares victory itself).
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 class Manager : public platform::Component {
 public:

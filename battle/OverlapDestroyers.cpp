@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 
 using namespace platform;
 

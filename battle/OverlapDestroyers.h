@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 // Destroys its own object when it touches an item of `_tagName`, or a "Wall" further along x
 // while both flags are on.

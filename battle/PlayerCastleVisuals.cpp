@@ -1,6 +1,6 @@
 #include "battle/PlayerCastleVisuals.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 void PlayerCastleVisuals::Register() {
     platform::TypeRegistry::Register<PlayerCastleVisuals>("PlayerCastleVisuals")

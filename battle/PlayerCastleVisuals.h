@@ -1,8 +1,8 @@
 #pragma once
 // Scene positions around the player's castle. The gate position is where the player's
 // queue-built units appear; the others are not read yet.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 class PlayerCastleVisuals : public platform::Component {
 public:

@@ -1,7 +1,7 @@
 #include "battle/RagdollController.h"
 
-#include "platform/Physics.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/Physics.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 #pragma once
 // On a ragdoll template: the push a body gets when its unit died by a grenade.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class Rigidbody;

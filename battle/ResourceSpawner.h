@@ -5,8 +5,8 @@
 // (a picture), throws platform::MissingTemplateError, which ends the caller's current step.
 #include <string_view>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 
 class ResourceSpawner {
 public:

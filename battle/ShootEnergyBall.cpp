@@ -3,9 +3,9 @@
 #include "battle/Character.h"
 #include "battle/EnergyBall.h"
 #include "battle/ResourceSpawner.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

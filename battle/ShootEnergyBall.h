@@ -2,8 +2,8 @@
 // Makes a unit send an energy ball every 2 seconds, from the moment it is in the scene.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class Character;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 using namespace platform;
 

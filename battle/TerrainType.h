@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 enum class TerrainType : std::int32_t {
     Forest = 0,

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "battle/UnitType.h"
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UI.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/UI.h"
 
 class Troop : public platform::Component {
 public:

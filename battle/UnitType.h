@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 enum class UnitType : std::int32_t {
     GoldMiner = 0,

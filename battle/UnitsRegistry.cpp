@@ -5,7 +5,7 @@
 
 #include "battle/GameModel.h"
 #include "battle/TerrainType.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 namespace {
 

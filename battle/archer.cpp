@@ -7,14 +7,14 @@
 #include "battle/Character.h"
 #include "battle/Grenade.h"
 #include "battle/ResourceSpawner.h"
-#include "platform/Animation.h"
-#include "platform/Log.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Particles.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
+#include "platform/physics/Physics.h"
 
 using namespace platform;
 

@@ -10,11 +10,11 @@
 #include "battle/GameModel.h"
 #include "battle/UnitsRegistry.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Navigation.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/data/Preferences.h"
+#include "platform/navigation/Navigation.h"
 #include "support/Battlefield.h"
 
 using namespace platform;

@@ -2,9 +2,9 @@
 // battlefield, each marching on the other side's edge, crossing in the middle.
 #include <benchmark/benchmark.h>
 
-#include "platform/Log.h"
-#include "platform/Navigation.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/navigation/Navigation.h"
 
 using namespace platform;
 

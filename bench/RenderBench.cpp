@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animation.h"
-#include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Render.h"
-#include "platform/Resources.h"
 #include "platform/Window.h"
-#include "platform/World.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Render.h"
 
 using namespace platform;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/TargetSearch.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 using namespace platform;
 

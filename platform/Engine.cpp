@@ -4,10 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Navigation.h"
-#include "platform/Physics.h"
-#include "platform/Resources.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
 
 namespace platform {
 namespace {
@@ -44,6 +51,10 @@ void StartEngine() {
         // Physics first, so triggers of this frame's positions reach the units before they move.
         Physics::InstallFrameHook();
         NavMesh::InstallFrameHook();
+        // A scene asked for during the frame loads once its destroys are done; the input of
+        // the frame ends after that, so the new scene's objects never see a stale press.
+        World::AddEndOfFrameHook(&SceneManager::ProcessPendingLoad);
+        World::AddEndOfFrameHook(&Input::EndFrame);
         hooked = true;
     }
     ApplyPhysicsSettings();

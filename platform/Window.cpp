@@ -12,14 +12,14 @@
 #include <set>
 #include <string_view>
 
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/PngFile.h"
-#include "platform/Render.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/data/PngFile.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
 
 
 namespace platform {

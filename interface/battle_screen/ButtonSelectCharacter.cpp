@@ -1,14 +1,14 @@
-#include "interface/ButtonSelectCharacter.h"
+#include "interface/battle_screen/ButtonSelectCharacter.h"
 
 #include <stdexcept>
 
 #include "battle/CharacterManager.h"
 #include "battle/GameModel.h"
-#include "interface/GreyedLook.h"
-#include "interface/WeaponContainerUI.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UI.h"
+#include "interface/battle_screen/GreyedLook.h"
+#include "interface/battle_screen/WeaponContainerUI.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

@@ -1,9 +1,9 @@
-#include "interface/EnableTabOnLevel.h"
+#include "interface/battle_screen/EnableTabOnLevel.h"
 
 #include "battle/GameModel.h"
-#include "interface/GreyedLook.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UI.h"
+#include "interface/battle_screen/GreyedLook.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A tab button that the player's level has not reached yet: greyed and not pressable.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class EnableTabOnLevel : public platform::Component {
 public:

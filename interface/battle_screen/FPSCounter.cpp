@@ -1,10 +1,10 @@
-#include "interface/FPSCounter.h"
+#include "interface/battle_screen/FPSCounter.h"
 
 #include <algorithm>
 #include <string>
 
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

@@ -1,9 +1,9 @@
 #pragma once
 // A plain frame-rate counter: an exponentially smoothed frame time, shown as whole frames per
 // second in its label every frame, without colours.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/UI.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/ui/UI.h"
 
 class FPSCounter : public platform::Component {
 public:

@@ -1,16 +1,16 @@
-#include "interface/FormationButton.h"
+#include "interface/battle_screen/FormationButton.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "interface/FormationButtonsVisuals.h"
-#include "interface/NotificationUI.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "interface/battle_screen/FormationButtonsVisuals.h"
+#include "interface/battle_screen/NotificationUI.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

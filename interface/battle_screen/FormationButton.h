@@ -4,8 +4,8 @@
 // screen or the interface is in the way.
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 class FormationButton : public platform::Component {
 public:

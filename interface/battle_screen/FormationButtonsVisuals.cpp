@@ -1,4 +1,4 @@
-#include "interface/FormationButtonsVisuals.h"
+#include "interface/battle_screen/FormationButtonsVisuals.h"
 
 #include <array>
 #include <stdexcept>
@@ -7,8 +7,8 @@
 
 #include "battle/CharacterManager.h"
 #include "battle/ResourceSpawner.h"
-#include "interface/FormationButton.h"
-#include "platform/TypeRegistry.h"
+#include "interface/battle_screen/FormationButton.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

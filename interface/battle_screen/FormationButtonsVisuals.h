@@ -5,8 +5,8 @@
 // starts, and shows the used slots again when the player clears the army.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class CharacterManager;
 

@@ -1,14 +1,14 @@
-#include "interface/GameUI.h"
+#include "interface/battle_screen/GameUI.h"
 
 #include <string_view>
 #include <type_traits>
 
 #include "battle/BattleServices.h"
 #include "battle/GameModel.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

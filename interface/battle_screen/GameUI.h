@@ -9,8 +9,8 @@
 // "Game over panel", "gold text", "Level text", "Start panel", "Black flash"), shown or hidden.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class Text;

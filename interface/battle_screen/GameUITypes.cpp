@@ -1,15 +1,47 @@
-#include "interface/GameUITypes.h"
+#include "interface/battle_screen/GameUITypes.h"
 
-#include "interface/ButtonSelectCharacter.h"
-#include "interface/EnableTabOnLevel.h"
-#include "interface/GameUI.h"
-#include "interface/UnitActionsButtons.h"
-#include "interface/UnitsSelectTabs.h"
-#include "interface/UnitsSelectUI.h"
-#include "interface/VictoryStars.h"
-#include "interface/WeaponContainerUI.h"
-#include "interface/buttonStats.h"
-#include "interface/buttons.h"
+#include "battle/BattleServices.h"
+#include "interface/battle_screen/ButtonSelectCharacter.h"
+#include "interface/battle_screen/EnableTabOnLevel.h"
+#include "interface/battle_screen/FPSCounter.h"
+#include "interface/battle_screen/FormationButton.h"
+#include "interface/battle_screen/FormationButtonsVisuals.h"
+#include "interface/battle_screen/GameUI.h"
+#include "interface/battle_screen/HUDFPS.h"
+#include "interface/battle_screen/NotificationUI.h"
+#include "interface/battle_screen/Notifications.h"
+#include "interface/battle_screen/UnitActionsButtons.h"
+#include "interface/battle_screen/UnitsSelectTabs.h"
+#include "interface/battle_screen/UnitsSelectUI.h"
+#include "interface/battle_screen/VictoryStars.h"
+#include "interface/battle_screen/WeaponContainerUI.h"
+#include "interface/battle_screen/buttonStats.h"
+#include "interface/battle_screen/buttons.h"
+
+namespace {
+
+// The battle asks for the grid before it may exist (it appears 0.15 s after the scene starts);
+// a grid that is not there has nothing to hide or restore.
+void HideFormationButtons() {
+    if (FormationButtonsVisuals* grid = FormationButtonsVisuals::Instance.Get()) {
+        grid->HideButtons();
+    }
+}
+
+void RestartFormationButtons() {
+    if (FormationButtonsVisuals* grid = FormationButtonsVisuals::Instance.Get()) {
+        grid->RestartButtons();
+    }
+}
+
+void FillBattleHooks() {
+    BattleServices::hideFormationButtons = &HideFormationButtons;
+    BattleServices::restartFormationButtons = &RestartFormationButtons;
+    BattleServices::showNotification = &Notifications::Show;
+    BattleServices::measuredFrameRate = [] { return HUDFPS::fps; };
+}
+
+}  // namespace
 
 void RegisterGameUITypes() {
     GameUI::Register();
@@ -22,4 +54,10 @@ void RegisterGameUITypes() {
     VictoryStars::Register();
     UnitActionsButtons::Register();
     buttons::Register();
+    FormationButton::Register();
+    FormationButtonsVisuals::Register();
+    NotificationUI::Register();
+    HUDFPS::Register();
+    FPSCounter::Register();
+    FillBattleHooks();
 }

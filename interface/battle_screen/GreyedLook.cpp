@@ -1,7 +1,7 @@
-#include "interface/GreyedLook.h"
+#include "interface/battle_screen/GreyedLook.h"
 
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The look of an interface button the player's level has not reached yet: the button's own
 // picture stays as it is and everything drawn inside it fades to a pale, see-through white.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 class GameObject;

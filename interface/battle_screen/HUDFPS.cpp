@@ -1,12 +1,12 @@
-#include "interface/HUDFPS.h"
+#include "interface/battle_screen/HUDFPS.h"
 
 #include <cstdio>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

@@ -4,10 +4,10 @@
 // for the battle (the wizard summons only while the game runs smoothly enough).
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/UI.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/ui/UI.h"
 
 class HUDFPS : public platform::Component {
 public:

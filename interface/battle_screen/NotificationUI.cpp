@@ -1,10 +1,10 @@
-#include "interface/NotificationUI.h"
+#include "interface/battle_screen/NotificationUI.h"
 
 #include <stdexcept>
 
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UI.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

@@ -3,8 +3,8 @@
 // time stands still and the deploy grid ignores taps.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class Text;

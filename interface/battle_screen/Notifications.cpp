@@ -1,7 +1,7 @@
-#include "interface/Notifications.h"
+#include "interface/battle_screen/Notifications.h"
 
-#include "interface/NotificationUI.h"
-#include "platform/Log.h"
+#include "interface/battle_screen/NotificationUI.h"
+#include "platform/core/Log.h"
 
 void Notifications::Show(const std::string& title, const std::string& text,
                          const std::string& /*label*/) {

@@ -1,10 +1,10 @@
-#include "interface/UnitActionsButtons.h"
+#include "interface/battle_screen/UnitActionsButtons.h"
 
 #include "battle/BattleServices.h"
 #include "battle/GameModel.h"
 #include "battle/LocationInfo.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UI.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

@@ -2,9 +2,9 @@
 // The Attack and Defend order buttons of the player's army. The button of the current order
 // is the highlighted one and cannot be pressed again; the look follows the army's order as of
 // the start or the last press here.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class Button;

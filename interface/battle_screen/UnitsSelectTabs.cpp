@@ -1,7 +1,7 @@
-#include "interface/UnitsSelectTabs.h"
+#include "interface/battle_screen/UnitsSelectTabs.h"
 
 #include "battle/GameModel.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

@@ -2,8 +2,8 @@
 // The five tabs of the unit panel: each shows its own group of unit buttons and hides the
 // others. A tab that got new units at the player's level carries a "new" marker in the first
 // battle started at that level; pressing any tab clears the markers.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class UnitsSelectTabs : public platform::Component {
 public:

@@ -1,12 +1,12 @@
-#include "interface/UnitsSelectUI.h"
+#include "interface/battle_screen/UnitsSelectUI.h"
 
 #include <stdexcept>
 
 #include "battle/GameModel.h"
-#include "interface/ButtonSelectCharacter.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "interface/battle_screen/ButtonSelectCharacter.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
-#include "interface/VictoryStars.h"
+#include "interface/battle_screen/VictoryStars.h"
 
-#include "platform/Random.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Random.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

@@ -3,8 +3,8 @@
 // They say nothing about the campaign's own stars.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class VictoryStars : public platform::Component {
 public:

@@ -1,7 +1,7 @@
-#include "interface/WeaponContainerUI.h"
+#include "interface/battle_screen/WeaponContainerUI.h"
 
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The weapon preview of a unit button: it turns while the button's unit is selected and
 // stands square to the world otherwise.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class WeaponContainerUI : public platform::Component {
 public:

@@ -1,8 +1,8 @@
-#include "interface/buttonStats.h"
+#include "interface/battle_screen/buttonStats.h"
 
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UI.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

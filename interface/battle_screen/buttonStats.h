@@ -2,8 +2,8 @@
 // The queue badge holder of a unit button. The queued path of the army manager would show and
 // fill the badge through its badge list; this game leaves that list empty, so the badge and
 // the button's "Stats" child stay hidden.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class Text;

@@ -1,12 +1,12 @@
-#include "interface/buttons.h"
+#include "interface/battle_screen/buttons.h"
 
 #include <algorithm>
 
-#include "platform/Animation.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

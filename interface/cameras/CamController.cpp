@@ -1,13 +1,13 @@
-#include "interface/CamController.h"
+#include "interface/cameras/CamController.h"
 
 #include <algorithm>
 
-#include "interface/CameraMath.h"
-#include "interface/Mobile.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "interface/cameras/CameraMath.h"
+#include "interface/touch/Mobile.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 
 using namespace platform;
 

@@ -7,7 +7,7 @@
 // cannot move (and its pitch clamps to 0 on the first turn).
 #include <functional>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CamController : public platform::Component {
 public:

@@ -1,7 +1,7 @@
-#include "interface/CameraAspect.h"
+#include "interface/cameras/CameraAspect.h"
 
-#include "platform/Camera.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
 
 using namespace platform;
 

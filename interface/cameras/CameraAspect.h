@@ -2,9 +2,9 @@
 // Places its object once, when it starts, at one of two fixed local positions: the wide one
 // for screens wider than 3 : 2, the narrow one otherwise. A later change of the window size
 // changes nothing.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class Camera;

@@ -1,8 +1,8 @@
-#include "interface/CameraControl.h"
+#include "interface/cameras/CameraControl.h"
 
-#include "interface/CameraMath.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "interface/cameras/CameraMath.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Moves its object at a constant velocity along the object's own axes (units per second of
 // game time, so it stands still while the game is paused).
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CameraControl : public platform::Component {
 public:

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the camera, touch-control and settings-menu component types by name and fills the
-// battle's hooks into them (the touch controls' modes, the settings menu's open state).
-// Called from RegisterInterfaceTypes().
+// Registers the camera component types by name (the drag camera and its hand-over, the free and
+// orbit cameras, the fixed-placement and constant-motion helpers). Called from
+// RegisterInterfaceTypes().
 void RegisterCameraTypes();

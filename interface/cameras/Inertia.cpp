@@ -1,14 +1,14 @@
-#include "interface/Inertia.h"
+#include "interface/cameras/Inertia.h"
 
 #include <limits>
 #include <string>
 
-#include "interface/CameraMath.h"
-#include "interface/Pointer.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "interface/cameras/CameraMath.h"
+#include "interface/cameras/Pointer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
 
 using namespace platform;
 

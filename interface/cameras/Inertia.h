@@ -6,10 +6,10 @@
 //
 // The bounds are tested on the x of the object that carries this component while the drag
 // moves refObject, so this object must move with refObject (be it or sit under it).
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/input/Input.h"
 
 class Inertia : public platform::Component {
 public:

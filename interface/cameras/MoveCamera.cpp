@@ -1,11 +1,11 @@
-#include "interface/MoveCamera.h"
+#include "interface/cameras/MoveCamera.h"
 
 #include <limits>
 
-#include "interface/Inertia.h"
-#include "interface/Pointer.h"
-#include "platform/Camera.h"
-#include "platform/TypeRegistry.h"
+#include "interface/cameras/Inertia.h"
+#include "interface/cameras/Pointer.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
 
 using namespace platform;
 

@@ -2,9 +2,9 @@
 // Hands the drag camera over to a fixed rig: the first press on anything with a collider makes
 // `_root` the object that Inertia moves and puts the main camera under it (keeping where the
 // camera is). Nothing hands it back; later presses repeat the same assignment.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Physics.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Physics.h"
 
 class Inertia;
 

@@ -1,6 +1,6 @@
-#include "interface/Pointer.h"
+#include "interface/cameras/Pointer.h"
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 using namespace platform;
 

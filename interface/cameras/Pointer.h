@@ -2,7 +2,7 @@
 // The pointer as the drag camera and its click hand-over read it: the mouse, or on a touch
 // screen the first touch while there is one. The window hands touches over as touches only,
 // never as mouse events, so the game derives the primary button from the touch itself.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 struct Pointer {
     platform::Vec2 position;  // pixels, origin bottom-left

@@ -1,12 +1,12 @@
-#include "interface/SmoothCameraOrbit.h"
+#include "interface/cameras/SmoothCameraOrbit.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "interface/CameraMath.h"
-#include "platform/Input.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "interface/cameras/CameraMath.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 
 using namespace platform;
 

@@ -3,9 +3,9 @@
 // held, zooms with the wheel (or Alt + Ctrl + middle-button drag), smooths every motion and,
 // left alone for a moment, slowly turns by itself. Its rates advance by a fixed amount per
 // frame, whatever the frame rate or time scale.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 class SmoothCameraOrbit : public platform::Component {
 public:

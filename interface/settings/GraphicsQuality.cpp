@@ -1,7 +1,7 @@
-#include "interface/GraphicsQuality.h"
+#include "interface/settings/GraphicsQuality.h"
 
-#include "platform/Render.h"
 #include "platform/Window.h"
+#include "platform/render/Render.h"
 
 using namespace platform;
 

@@ -1,19 +1,19 @@
-#include "interface/Settings.h"
+#include "interface/settings/Settings.h"
 
 #include <string>
 
 #include "battle/BattleServices.h"
-#include "interface/CamController.h"
-#include "interface/GraphicsQuality.h"
-#include "interface/Inertia.h"
-#include "platform/Audio.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Render.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UI.h"
+#include "interface/cameras/CamController.h"
+#include "interface/cameras/Inertia.h"
+#include "interface/settings/GraphicsQuality.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/data/Preferences.h"
+#include "platform/data/SceneManager.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

@@ -10,8 +10,8 @@
 // SettingsControls, which the sliders and dropdowns call.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class Slider;

@@ -1,9 +1,9 @@
-#include "interface/SettingsControls.h"
+#include "interface/settings/SettingsControls.h"
 
-#include "interface/CamController.h"
-#include "interface/Settings.h"
-#include "platform/Preferences.h"
-#include "platform/TypeRegistry.h"
+#include "interface/cameras/CamController.h"
+#include "interface/settings/Settings.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/data/Preferences.h"
 
 using namespace platform;
 

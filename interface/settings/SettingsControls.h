@@ -2,7 +2,7 @@
 // What the settings menu's sliders and dropdowns call when the player changes them: each
 // change is stored at once, so it is kept for the next start, and takes effect now. The menu
 // itself (Settings) only loads the store when the scene starts.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class SettingsControls : public platform::Component {
 public:

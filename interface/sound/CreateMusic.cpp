@@ -1,13 +1,13 @@
-#include "interface/CreateMusic.h"
+#include "interface/sound/CreateMusic.h"
 
 #include <string>
 
 #include "battle/ResourceSpawner.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 
 using namespace platform;
 

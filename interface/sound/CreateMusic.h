@@ -3,7 +3,7 @@
 // the object named "Music" that survived the last scene load, or a new one from the template
 // "Music/Music" when there is none yet. The battle flow detaches the music again before it
 // reloads the scene, so the music plays on from battle to battle without starting over.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CreateMusic : public platform::Component {
 public:

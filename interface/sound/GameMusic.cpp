@@ -1,9 +1,9 @@
-#include "interface/GameMusic.h"
+#include "interface/sound/GameMusic.h"
 
 #include "battle/GameModel.h"
-#include "platform/Math.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

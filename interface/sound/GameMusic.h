@@ -2,9 +2,9 @@
 // On the music object: lowers the music when a battle is won, so the victory fanfare is heard
 // over it, and brings it back when the next battle starts. The volume glides there in game
 // time, so nothing fades while the game is paused.
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class GameMusic : public platform::Component {
 public:

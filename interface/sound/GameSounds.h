@@ -9,12 +9,12 @@
 #include <set>
 #include <vector>
 
-#include "interface/SoundsGroup.h"
-#include "interface/WeaponType.h"
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "interface/sound/SoundsGroup.h"
+#include "interface/sound/WeaponType.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 class GameSounds : public platform::Component {
 public:

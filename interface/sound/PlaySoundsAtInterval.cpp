@@ -1,9 +1,9 @@
-#include "interface/PlaySoundsAtInterval.h"
+#include "interface/sound/PlaySoundsAtInterval.h"
 
-#include "interface/GameSounds.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "interface/sound/GameSounds.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 // Idle scenery that makes itself heard now and then: an attack sound of the board every few
 // seconds. The first one comes after 1, 2 or 3 whole seconds, so copies placed in one scene do
 // not all start together; later ones come a random pause of _timerMin to _timerMax apart.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class PlaySoundsAtInterval : public platform::Component {
 public:

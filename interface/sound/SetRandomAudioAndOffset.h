@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class SetRandomAudioAndOffset : public platform::Component {
 public:

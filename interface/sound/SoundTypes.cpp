@@ -1,18 +1,16 @@
-#include "interface/SoundTypes.h"
+#include "interface/sound/SoundTypes.h"
 
 #include <string>
 
 #include "battle/BattleServices.h"
-#include "interface/CreateMusic.h"
-#include "interface/FPSCounter.h"
-#include "interface/GameMusic.h"
-#include "interface/GameSounds.h"
-#include "interface/HUDFPS.h"
-#include "interface/PlaySoundsAtInterval.h"
-#include "interface/SetRandomAudioAndOffset.h"
-#include "interface/SoundsGroup.h"
-#include "interface/SoundsWhenParticlesEmitting.h"
-#include "platform/Log.h"
+#include "interface/sound/CreateMusic.h"
+#include "interface/sound/GameMusic.h"
+#include "interface/sound/GameSounds.h"
+#include "interface/sound/PlaySoundsAtInterval.h"
+#include "interface/sound/SetRandomAudioAndOffset.h"
+#include "interface/sound/SoundsGroup.h"
+#include "interface/sound/SoundsWhenParticlesEmitting.h"
+#include "platform/core/Log.h"
 
 using namespace platform;
 
@@ -73,8 +71,5 @@ void RegisterSoundTypes() {
     PlaySoundsAtInterval::Register();
     SoundsWhenParticlesEmitting::Register();
     SetRandomAudioAndOffset::Register();
-    HUDFPS::Register();
-    FPSCounter::Register();
     FillBoardHooks();
-    BattleServices::measuredFrameRate = [] { return HUDFPS::fps; };
 }

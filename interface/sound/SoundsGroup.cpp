@@ -1,9 +1,9 @@
-#include "interface/SoundsGroup.h"
+#include "interface/sound/SoundsGroup.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

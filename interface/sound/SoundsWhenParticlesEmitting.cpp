@@ -1,11 +1,11 @@
-#include "interface/SoundsWhenParticlesEmitting.h"
+#include "interface/sound/SoundsWhenParticlesEmitting.h"
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

@@ -3,10 +3,10 @@
 // when it stops, one volume unit per second of game time, so a fire or a jet is heard exactly
 // as long as it is seen, without a click at either end. The loop itself keeps playing (the
 // source's own settings start it); only its volume follows the emitter.
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Particles.h"
+#include "platform/animation/Particles.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class SoundsWhenParticlesEmitting : public platform::Component {
 public:

@@ -1,15 +1,15 @@
-#include "interface/Mobile.h"
+#include "interface/touch/Mobile.h"
 
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
-#include "interface/CamController.h"
-#include "interface/CameraMath.h"
-#include "interface/Settings.h"
-#include "platform/Camera.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "interface/cameras/CamController.h"
+#include "interface/cameras/CameraMath.h"
+#include "interface/settings/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 

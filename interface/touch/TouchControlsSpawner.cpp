@@ -1,8 +1,8 @@
-#include "interface/TouchControlsSpawner.h"
+#include "interface/touch/TouchControlsSpawner.h"
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/input/Input.h"
 
 using namespace platform;
 

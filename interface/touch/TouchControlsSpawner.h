@@ -3,8 +3,8 @@
 // screen: the object named "Mobile" from the template `controls`. With a mouse there is no such
 // object, and the cameras and the army go by the mouse and keys instead (their test for touch
 // controls is whether that object exists).
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
 
 class TouchControlsSpawner : public platform::Component {
 public:

@@ -1,14 +1,13 @@
-#include "platform/Animation.h"
+#include "platform/animation/Animation.h"
 
 #include <algorithm>
 
-#include "platform/AnimationData.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Particles.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/AnimationData.h"
+#include "platform/animation/Particles.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 namespace {

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace platform {
 
@@ -38,7 +38,7 @@ struct ClipInfo {
 };
 
 // A set of clips loaded from assets/animations; cached by name. Throws LoadError (from
-// platform/Resources.h) naming the file and field when the file is broken or missing.
+// platform/data/Resources.h) naming the file and field when the file is broken or missing.
 class ClipSet {
 public:
     static std::shared_ptr<const ClipSet> Load(const std::string& name);
@@ -127,5 +127,8 @@ private:
     bool _justStarted = false;  // the next advance also fires events at the start time
     std::uint32_t _jumps = 0;   // counts state entries, to end an event walk
 };
+
+// Registers the clip player, the animator and the particle systems.
+void RegisterAnimationTypes();
 
 }  // namespace platform

@@ -1,15 +1,15 @@
-#include "platform/AnimationData.h"
+#include "platform/animation/AnimationData.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/PlanParser.h"
-#include "platform/Resources.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/data/PlanParser.h"
+#include "platform/data/Resources.h"
 
 namespace platform {
 namespace {

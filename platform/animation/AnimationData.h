@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Animation.h"
-#include "platform/Log.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "platform/Animation.h"
-#include "platform/AnimationData.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 namespace {

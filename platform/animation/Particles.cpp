@@ -1,10 +1,10 @@
-#include "platform/Particles.h"
+#include "platform/animation/Particles.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 namespace {

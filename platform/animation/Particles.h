@@ -3,8 +3,8 @@
 // renderer draws the particles from it.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 

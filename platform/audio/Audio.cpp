@@ -1,11 +1,10 @@
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/AudioMixer.h"
-#include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 
@@ -189,5 +189,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 };
+
+// Registers the audio sources and the listener.
+void RegisterAudioTypes();
 
 }  // namespace platform

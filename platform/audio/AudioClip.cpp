@@ -2,12 +2,12 @@
 #include <map>
 #include <set>
 
-#include "platform/Audio.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioRecipe.h"
-#include "platform/AudioSynth.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioRecipe.h"
+#include "platform/audio/AudioSynth.h"
+#include "platform/core/Log.h"
+#include "platform/data/Resources.h"
 
 namespace platform {
 namespace {

@@ -14,8 +14,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/AudioMixer.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Log.h"
 
 namespace platform::audio {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace platform::audio {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 namespace platform::audio {
 

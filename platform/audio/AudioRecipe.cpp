@@ -1,4 +1,4 @@
-#include "platform/AudioRecipe.h"
+#include "platform/audio/AudioRecipe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/PlanParser.h"
-#include "platform/Resources.h"
+#include "platform/data/PlanParser.h"
+#include "platform/data/Resources.h"
 
 namespace platform::audio {
 namespace {

@@ -1,5 +1,5 @@
-#include "platform/Audio.h"
-#include "platform/AudioMixer.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace platform {
 

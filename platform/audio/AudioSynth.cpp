@@ -1,4 +1,4 @@
-#include "platform/AudioSynth.h"
+#include "platform/audio/AudioSynth.h"
 
 #include <algorithm>
 #include <array>

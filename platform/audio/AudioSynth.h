@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/AudioRecipe.h"
+#include "platform/audio/AudioRecipe.h"
 
 namespace platform::audio {
 

@@ -1,12 +1,12 @@
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 #include <algorithm>
 #include <typeinfo>
 
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
-#include "platform/WorldState.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/WorldState.h"
 
 namespace platform {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace platform {
 
@@ -93,4 +93,4 @@ private:
 
 }  // namespace platform
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"

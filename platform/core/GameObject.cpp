@@ -1,8 +1,8 @@
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 #include <algorithm>
 
-#include "platform/WorldState.h"
+#include "platform/core/WorldState.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 
@@ -116,7 +116,7 @@ private:
 
 }  // namespace platform
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
-#include "platform/UserFolders.h"
+#include "platform/core/UserFolders.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 #include <vector>
 

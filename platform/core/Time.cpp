@@ -1,8 +1,8 @@
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 #include <algorithm>
 
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace platform {
 namespace {

@@ -1,13 +1,11 @@
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeRegistry.h"
-#include "platform/WorldState.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/WorldState.h"
 
 namespace platform {
 
@@ -356,8 +354,8 @@ void World::Step(float realSeconds) {
     RunDueRoutines();
     RunPass(State().lateUpdaters, "LateUpdate", [](Component& c) { c.LateUpdate(); });
     FinishDestroys();
-    SceneManager::ProcessPendingLoad();
-    Input::EndFrame();
+    auto endHooks = State().endOfFrameHooks;
+    for (auto& hook : endHooks) hook();
 }
 
 void World::Run(float seconds, float step) {
@@ -373,6 +371,10 @@ int World::AddFixedStepHook(std::function<void(float)> hook) {
 
 void World::RemoveFixedStepHook(int id) {
     std::erase_if(State().fixedStepHooks, [id](const auto& h) { return h.first == id; });
+}
+
+void World::AddEndOfFrameHook(std::function<void()> hook) {
+    State().endOfFrameHooks.push_back(std::move(hook));
 }
 
 // ---- Messages from physics --------------------------------------------------------------

@@ -4,15 +4,16 @@
 //
 // One frame (Step): time advances; components created since the last frame Start (in creation
 // order); fixed-step hooks run (physics); Update; due delayed calls in due-time order; due
-// routines; LateUpdate; then destroys asked for during the frame take effect, and last a
-// scene load asked for during the frame.
+// routines; LateUpdate; then destroys asked for during the frame take effect, and last the
+// end-of-frame hooks (the engine puts a scene load asked for during the frame there, then the
+// end of the frame's input).
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 
@@ -59,6 +60,8 @@ public:
     // The physics steps itself from here. Returns an id for RemoveFixedStepHook.
     static int AddFixedStepHook(std::function<void(float)> hook);
     static void RemoveFixedStepHook(int id);
+    // Called once per frame, in the order added, after the frame's destroys took effect.
+    static void AddEndOfFrameHook(std::function<void()> hook);
 
     // Destroys every object at once, the kept ones too, drops all delayed calls and routines,
     // and resets time (tests, shutdown).

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 
 namespace platform::internal {
 
@@ -71,6 +71,7 @@ struct WorldState {
     std::unordered_map<std::uint32_t, int> routineCount;
 
     std::vector<std::pair<int, std::function<void(float)>>> fixedStepHooks;
+    std::vector<std::function<void()>> endOfFrameHooks;
     int nextHookId = 1;
 };
 

@@ -1,6 +1,6 @@
-#include "platform/ObjectPlan.h"
+#include "platform/data/ObjectPlan.h"
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace platform::plan {
 

@@ -1,4 +1,4 @@
-#include "platform/PlanParser.h"
+#include "platform/data/PlanParser.h"
 
 #include <cxxabi.h>
 

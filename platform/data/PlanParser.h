@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ObjectPlan.h"
+#include "platform/data/ObjectPlan.h"
 
 namespace platform::plan {
 

@@ -1,4 +1,4 @@
-#include "platform/PngFile.h"
+#include "platform/data/PngFile.h"
 
 // The one copy of the PNG writer in the program.
 #define STB_IMAGE_WRITE_STATIC

@@ -1,4 +1,4 @@
-#include "platform/Preferences.h"
+#include "platform/data/Preferences.h"
 
 #include <sqlite3.h>
 
@@ -15,8 +15,8 @@
 #include <vector>
 
 
-#include "platform/Log.h"
-#include "platform/UserFolders.h"
+#include "platform/core/Log.h"
+#include "platform/core/UserFolders.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
-#include "platform/Resources.h"
+#include "platform/data/Resources.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>
 
-#include "platform/ObjectPlan.h"
-#include "platform/PlanParser.h"
+#include "platform/data/ObjectPlan.h"
+#include "platform/data/PlanParser.h"
 
 namespace platform {
 namespace {

@@ -27,8 +27,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 

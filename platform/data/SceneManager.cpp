@@ -1,14 +1,14 @@
-#include "platform/SceneManager.h"
+#include "platform/data/SceneManager.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 
-#include "platform/Log.h"
-#include "platform/ObjectPlan.h"
-#include "platform/PlanParser.h"
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/ObjectPlan.h"
+#include "platform/data/PlanParser.h"
+#include "platform/data/Resources.h"
 
 namespace platform {
 namespace {

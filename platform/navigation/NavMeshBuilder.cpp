@@ -1,4 +1,4 @@
-#include "platform/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshBuilder.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform::nav {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Navigation.h"
+#include "platform/core/Math.h"
+#include "platform/navigation/Navigation.h"
 
 class dtNavMesh;
 

@@ -1,4 +1,4 @@
-#include "platform/Navigation.h"
+#include "platform/navigation/Navigation.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/NavMeshBuilder.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/navigation/NavMeshBuilder.h"
 
 namespace platform {
 namespace {

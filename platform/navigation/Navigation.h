@@ -3,8 +3,8 @@
 // agents that walk on it together (crowd avoidance between agents).
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 
@@ -103,5 +103,8 @@ public:
     // Runs the crowd from the world's frame (the engine does this once at start-up).
     static void InstallFrameHook();
 };
+
+// Registers the navigation components (NavMeshSurface, NavMeshObstacle, NavMeshAgent).
+void RegisterNavigationTypes();
 
 }  // namespace platform

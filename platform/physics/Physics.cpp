@@ -1,10 +1,8 @@
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
 
@@ -161,13 +159,6 @@ void RegisterPhysicsTypes() {
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("drag", &Rigidbody::drag);
-    TypeRegistry::Register<Camera>("Camera")
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClip", &Camera::nearClip)
-        .Field("farClip", &Camera::farClip)
-        .Field("orthographic", &Camera::orthographic)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("backgroundColor", &Camera::backgroundColor);
 }
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 // collision callbacks, delivered once per fixed physics step with the other object.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 
@@ -122,5 +122,8 @@ public:
     // Drops every body (tests; the world's Clear does not know about physics).
     static void Reset();
 };
+
+// Registers the colliders and rigid bodies with the type registry.
+void RegisterPhysicsTypes();
 
 }  // namespace platform

@@ -1,9 +1,9 @@
-#include "platform/PhysicsContacts.h"
+#include "platform/physics/PhysicsContacts.h"
 
 #include <algorithm>
 
-#include "platform/PhysicsWorld.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
 

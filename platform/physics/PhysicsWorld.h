@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Physics.h"
-#include "platform/PhysicsContacts.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsContacts.h"
 
 namespace platform {
 

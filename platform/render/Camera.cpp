@@ -1,11 +1,11 @@
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Cameras and the screen they draw to.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Physics.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Physics.h"
 
 namespace platform {
 

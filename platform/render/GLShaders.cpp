@@ -1,4 +1,4 @@
-#include "platform/GLShaders.h"
+#include "platform/render/GLShaders.h"
 
 namespace platform {
 namespace {

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <set>
 
-#include "platform/Animation.h"
-#include "platform/Log.h"
-#include "platform/Render.h"
-#include "platform/Resources.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/data/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Render.h"
 
 namespace platform {
 
@@ -196,6 +197,13 @@ StickFigure::PoseSource StickFigure::CurrentPose() {
 // ---- Registration -----------------------------------------------------------------------
 
 void RegisterRenderTypes() {
+    TypeRegistry::Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClip", &Camera::nearClip)
+        .Field("farClip", &Camera::farClip)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("backgroundColor", &Camera::backgroundColor);
     TypeRegistry::Register<BoxVisual>("BoxVisual")
         .Field("size", &BoxVisual::size)
         .Field("center", &BoxVisual::center)

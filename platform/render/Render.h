@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 
@@ -87,7 +87,7 @@ struct LookDefinition {
     LookProportions proportions;
 };
 
-// The look assets/looks/<name>.json, cached by file. Throws LoadError (platform/Resources.h)
+// The look assets/looks/<name>.json, cached by file. Throws LoadError (platform/data/Resources.h)
 // naming the file and the field when it is missing or broken.
 std::shared_ptr<const LookDefinition> LoadLook(const std::string& name);
 void ClearLookCache();
@@ -323,7 +323,7 @@ public:
     static void RemoveOverlayPass(int id);
 };
 
-// Registers BoxVisual, GroundVisual, SpriteVisual and StickFigure with the type registry.
+// Registers Camera, BoxVisual, GroundVisual, SpriteVisual and StickFigure with the type registry.
 void RegisterRenderTypes();
 
 }  // namespace platform

@@ -4,11 +4,11 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "platform/Camera.h"
-#include "platform/Particles.h"
-#include "platform/Render.h"
-#include "platform/Time.h"
-#include "platform/WorldState.h"
+#include "platform/animation/Particles.h"
+#include "platform/core/Time.h"
+#include "platform/core/WorldState.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Render.h"
 
 namespace platform {
 namespace {

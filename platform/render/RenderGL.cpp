@@ -8,11 +8,11 @@
 #include <map>
 #include <set>
 
-#include "platform/Camera.h"
-#include "platform/GLShaders.h"
-#include "platform/Log.h"
-#include "platform/Render.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLShaders.h"
+#include "platform/render/Render.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

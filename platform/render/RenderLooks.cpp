@@ -1,4 +1,4 @@
-// Look definitions of stick figures: assets/looks/<name>.json (see platform/Render.h).
+// Look definitions of stick figures: assets/looks/<name>.json (see platform/render/Render.h).
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/Render.h"
-#include "platform/Resources.h"
+#include "platform/data/Resources.h"
+#include "platform/render/Render.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,7 @@
 // sets the joint angles, and forward kinematics turns the angles into boxes and spheres.
 #include <cmath>
 
-#include "platform/Render.h"
+#include "platform/render/Render.h"
 
 namespace platform {
 namespace {

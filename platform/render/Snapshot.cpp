@@ -1,4 +1,4 @@
-#include "platform/Snapshot.h"
+#include "platform/render/Snapshot.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/PngFile.h"
-#include "platform/Render.h"
+#include "platform/data/PngFile.h"
+#include "platform/render/Render.h"
 
 
 namespace platform {

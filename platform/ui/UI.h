@@ -26,9 +26,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 
@@ -391,5 +391,8 @@ public:
     // without a click, when the widget is not on screen.
     static bool Click(GameObject& widget);
 };
+
+// Registers the widgets, and hooks the UI's event system and 2D pass into the frame.
+void RegisterUITypes();
 
 }  // namespace platform

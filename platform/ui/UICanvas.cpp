@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/UI.h"
-#include "platform/UILayout.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UILayout.h"
 
 namespace platform {
 

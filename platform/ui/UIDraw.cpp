@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "platform/Camera.h"
-#include "platform/GLShaders.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/UI.h"
-#include "platform/UILayout.h"
-#include "platform/UITextLayout.h"
-#include "platform/UITextRaster.h"
+#include "platform/core/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLShaders.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UILayout.h"
+#include "platform/ui/UITextLayout.h"
+#include "platform/ui/UITextRaster.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

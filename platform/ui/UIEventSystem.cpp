@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "platform/UILayout.h"
-#include "platform/World.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UILayout.h"
 
 namespace platform {
 

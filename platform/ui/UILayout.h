@@ -1,7 +1,7 @@
 #pragma once
 // Private to the interface code (UI*.cpp): the walk over a canvas's objects in draw order that
 // layout, hit testing and drawing share.
-#include "platform/UI.h"
+#include "platform/ui/UI.h"
 
 namespace platform {
 class Camera;

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "platform/UI.h"
-#include "platform/UILayout.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UILayout.h"
 
 namespace platform {
 

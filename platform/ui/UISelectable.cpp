@@ -2,10 +2,10 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/Log.h"
-#include "platform/UI.h"
-#include "platform/UILayout.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UILayout.h"
 
 namespace platform {
 

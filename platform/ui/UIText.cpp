@@ -1,7 +1,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "platform/UI.h"
+#include "platform/ui/UI.h"
 
 namespace platform {
 

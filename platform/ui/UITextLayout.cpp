@@ -1,9 +1,9 @@
-#include "platform/UITextLayout.h"
+#include "platform/ui/UITextLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/UITextRaster.h"
+#include "platform/ui/UITextRaster.h"
 
 namespace platform::uitext {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/UI.h"
+#include "platform/ui/UI.h"
 
 namespace platform::uitext {
 

@@ -1,4 +1,4 @@
-#include "platform/UITextRaster.h"
+#include "platform/ui/UITextRaster.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform::uitext {
 

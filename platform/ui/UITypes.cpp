@@ -1,7 +1,6 @@
-#include "platform/Engine.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
 
 namespace platform {
 

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "RegisteredField.h"
 #include "battle/Arrow.h"
 #include "battle/BattleServices.h"
 #include "battle/BattleTypes.h"
 #include "battle/Character.h"
 #include "battle/GameModel.h"
 #include "battle/Grenade.h"
-#include "platform/Animation.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
+#include "platform/physics/Physics.h"
 #include "support/AssetsFixture.h"
-#include "RegisteredField.h"
 
 using namespace platform;
 

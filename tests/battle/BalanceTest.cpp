@@ -9,7 +9,7 @@
 #include <string>
 
 #include "battle/GameModel.h"
-#include "platform/Preferences.h"
+#include "platform/data/Preferences.h"
 
 #ifndef BATTLE_RUNNER_PATH
 #error "BATTLE_RUNNER_PATH must name the battle_runner executable"

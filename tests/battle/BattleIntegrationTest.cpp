@@ -7,8 +7,8 @@
 #include "battle/Character.h"
 #include "battle/GameModel.h"
 #include "battle/UnitsRegistry.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "support/Battlefield.h"
 #include "support/WorldFixture.h"
 

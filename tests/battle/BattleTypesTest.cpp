@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "battle/BattleTypes.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 

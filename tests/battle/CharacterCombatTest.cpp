@@ -14,11 +14,11 @@
 #include "battle/BloodyMesh.h"
 #include "battle/DestroyAfterTime.h"
 #include "battle/RagdollController.h"
-#include "platform/Log.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
-#include "platform/Resources.h"
-#include "platform/Time.h"
+#include "platform/animation/Particles.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/data/Resources.h"
+#include "platform/physics/Physics.h"
 
 using namespace platform;
 

@@ -9,9 +9,9 @@
 
 #include "UnitFixture.h"
 #include "battle/CrouchCover.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/physics/Physics.h"
 
 using namespace platform;
 

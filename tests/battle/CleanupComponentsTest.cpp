@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "RegisteredField.h"
 #include "battle/ActivateAfterTime.h"
 #include "battle/BattleTypes.h"
 #include "battle/DeactivateAfterTime.h"
 #include "battle/DeleteParticles.h"
 #include "battle/DestroyAfterTime.h"
 #include "battle/DestroyRandom.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "support/WorldFixture.h"
-#include "RegisteredField.h"
 
 using namespace platform;
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "RegisteredField.h"
 #include "battle/BattleTypes.h"
 #include "battle/GameModel.h"
-#include "platform/Random.h"
-#include "RegisteredField.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/DontDestroyOnLoad.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;

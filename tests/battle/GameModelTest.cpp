@@ -15,10 +15,10 @@
 
 #include "battle/LocationInfo.h"
 #include "battle/TerrainType.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/data/Preferences.h"
 #include "support/WorldFixture.h"
 
 using platform::GameObject;

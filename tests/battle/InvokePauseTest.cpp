@@ -2,8 +2,8 @@
 
 #include "battle/BattleTypes.h"
 #include "battle/InvokePause.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;

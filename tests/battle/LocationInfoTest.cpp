@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/core/Log.h"
+#include "platform/data/Preferences.h"
 
 using platform::Preferences;
 

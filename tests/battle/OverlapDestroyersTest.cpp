@@ -4,13 +4,13 @@
 #include <variant>
 #include <vector>
 
+#include "RegisteredField.h"
 #include "battle/BattleTypes.h"
 #include "battle/OverlapDestroyers.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "support/WorldFixture.h"
-#include "RegisteredField.h"
 
 using namespace platform;
 

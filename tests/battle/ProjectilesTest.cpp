@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RegisteredField.h"
 #include "battle/Arrow.h"
 #include "battle/BattleServices.h"
 #include "battle/BattleTypes.h"
@@ -14,12 +15,11 @@
 #include "battle/GameModel.h"
 #include "battle/Grenade.h"
 #include "battle/ShootEnergyBall.h"
-#include "platform/Particles.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/animation/Particles.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
 #include "support/AssetsFixture.h"
-#include "RegisteredField.h"
 
 using namespace platform;
 

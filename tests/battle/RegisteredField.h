@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 template <class M>
 M& RegisteredField(platform::Component& component, std::string_view name) {

@@ -10,10 +10,10 @@
 #include "battle/BattleTypes.h"
 #include "battle/DeleteParticles.h"
 #include "battle/ResourceSpawner.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;

@@ -15,12 +15,12 @@
 #include "battle/GameModel.h"
 #include "battle/Manager.h"
 #include "battle/archer.h"
-#include "platform/Animation.h"
-#include "platform/Navigation.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/UI.h"
 #include "support/AssetsFixture.h"
 
 enum class Side { Player, Enemy, Army };

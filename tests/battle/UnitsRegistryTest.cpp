@@ -12,7 +12,7 @@
 #include "battle/GameModel.h"
 #include "battle/TerrainType.h"
 #include "battle/UnitType.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 using platform::Random;
 using U = UnitType;

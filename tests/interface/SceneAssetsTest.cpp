@@ -6,10 +6,10 @@
 
 #include "battle/BattleTypes.h"
 #include "interface/InterfaceTypes.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/SceneManager.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;

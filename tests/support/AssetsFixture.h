@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Resources.h"
+#include "platform/data/Resources.h"
 #include "support/WorldFixture.h"
 
 class AssetsFixture : public WorldFixture {

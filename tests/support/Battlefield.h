@@ -8,9 +8,9 @@
 #include "battle/GameModel.h"
 #include "battle/ResourceSpawner.h"
 #include "battle/UnitsRegistry.h"
-#include "platform/Navigation.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
 
 namespace testing_support {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/core/Log.h"
+#include "platform/data/Preferences.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -2,7 +2,7 @@
 // A clean world for every test: no objects, time at zero, time scale 1.
 #include <gtest/gtest.h>
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 class WorldFixture : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "interface/FormationButtonsVisuals.h"
+#include "interface/battle_screen/FormationButtonsVisuals.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,16 @@
 #include "battle/Manager.h"
 #include "battle/RegisteredField.h"
 #include "battle/UnitsRegistry.h"
-#include "interface/FormationButton.h"
 #include "interface/InterfaceTypes.h"
-#include "interface/NotificationUI.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Resources.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "interface/battle_screen/FormationButton.h"
+#include "interface/battle_screen/NotificationUI.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/Preferences.h"
+#include "platform/data/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UI.h"
 #include "support/Battlefield.h"
 #include "support/WorldFixture.h"
 

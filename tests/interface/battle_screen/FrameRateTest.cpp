@@ -5,12 +5,13 @@
 
 #include "battle/BattleServices.h"
 #include "battle/RegisteredField.h"
-#include "interface/FPSCounter.h"
-#include "interface/HUDFPS.h"
-#include "interface/SoundTypes.h"
-#include "platform/Log.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "interface/battle_screen/FPSCounter.h"
+#include "interface/battle_screen/GameUITypes.h"
+#include "interface/battle_screen/HUDFPS.h"
+#include "interface/sound/SoundTypes.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/UI.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -23,6 +24,7 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         RegisterSoundTypes();
+        RegisterGameUITypes();
         HUDFPS::fps = 0;
     }
     void TearDown() override {

@@ -1,4 +1,4 @@
-#include "interface/Notifications.h"
+#include "interface/battle_screen/Notifications.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include "battle/GameModel.h"
 #include "battle/RegisteredField.h"
 #include "interface/InterfaceTypes.h"
-#include "interface/NotificationUI.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "interface/battle_screen/NotificationUI.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/data/Preferences.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UI.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;

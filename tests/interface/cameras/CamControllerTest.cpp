@@ -1,19 +1,19 @@
 // The free camera (CamController) with keys, mouse and touches, and the orbit camera
 // (SmoothCameraOrbit), driven through platform::Input.
-#include "interface/CamController.h"
+#include "interface/cameras/CamController.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "interface/CameraMath.h"
-#include "interface/CameraTypes.h"
-#include "interface/Mobile.h"
-#include "interface/SmoothCameraOrbit.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "interface/cameras/CameraMath.h"
+#include "interface/cameras/CameraTypes.h"
+#include "interface/cameras/SmoothCameraOrbit.h"
+#include "interface/touch/Mobile.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;

@@ -1,7 +1,7 @@
 // The battle's drag camera (Inertia), its click hand-over (MoveCamera), the aspect placement
 // (CameraAspect) and the constant drift (CameraControl), driven through platform::Input the way
 // the window feeds it: the mouse where no touch screen is present, touches where one is.
-#include "interface/Inertia.h"
+#include "interface/cameras/Inertia.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +15,22 @@
 #include "battle/GameController.h"
 #include "battle/GameModel.h"
 #include "battle/RegisteredField.h"
-#include "interface/CamController.h"
-#include "interface/CameraAspect.h"
-#include "interface/CameraControl.h"
-#include "interface/CameraTypes.h"
-#include "interface/MoveCamera.h"
-#include "platform/Audio.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Preferences.h"
-#include "platform/Resources.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "interface/cameras/CamController.h"
+#include "interface/cameras/CameraAspect.h"
+#include "interface/cameras/CameraControl.h"
+#include "interface/cameras/CameraTypes.h"
+#include "interface/cameras/MoveCamera.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/data/Preferences.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UI.h"
 #include "support/AssetsFixture.h"
 #include "support/WorldFixture.h"
 

@@ -1,7 +1,7 @@
 // The settings menu: the stored settings seeded on the first start, loaded and applied on every
 // start, changes through the menu's controls kept for the next start, the panels, and the pause
 // of an open menu. The store is a recording one, so the tests see every write and its order.
-#include "interface/Settings.h"
+#include "interface/settings/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +14,24 @@
 
 #include "battle/BattleServices.h"
 #include "battle/RegisteredField.h"
-#include "interface/CamController.h"
-#include "interface/CameraTypes.h"
-#include "interface/GraphicsQuality.h"
-#include "interface/Inertia.h"
-#include "interface/SettingsControls.h"
-#include "platform/Audio.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Render.h"
-#include "platform/Resources.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "interface/cameras/CamController.h"
+#include "interface/cameras/CameraTypes.h"
+#include "interface/cameras/Inertia.h"
+#include "interface/settings/GraphicsQuality.h"
+#include "interface/settings/SettingsControls.h"
+#include "interface/settings/SettingsTypes.h"
+#include "interface/touch/TouchTypes.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/data/Preferences.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
 #include "support/AssetsFixture.h"
 
 using namespace platform;
@@ -92,6 +94,8 @@ protected:
     void SetUp() override {
         AssetsFixture::SetUp();
         RegisterCameraTypes();
+        RegisterTouchTypes();
+        RegisterSettingsTypes();
         auto recording = std::make_unique<RecordingStore>();
         store = recording.get();
         Preferences::UseStore(std::move(recording));
@@ -551,6 +555,8 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         RegisterCameraTypes();
+        RegisterTouchTypes();
+        RegisterSettingsTypes();
         Preferences::DeleteAll();
         ResetEngineSettings();
         Input::Reset();

@@ -1,4 +1,4 @@
-#include "interface/GameSounds.h"
+#include "interface/sound/GameSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,16 @@
 #include "battle/BattleTypes.h"
 #include "battle/GameModel.h"
 #include "battle/RegisteredField.h"
-#include "interface/CreateMusic.h"
-#include "interface/GameMusic.h"
-#include "interface/SoundTypes.h"
-#include "interface/SoundsGroup.h"
-#include "platform/Audio.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/SceneManager.h"
-#include "platform/World.h"
+#include "interface/sound/CreateMusic.h"
+#include "interface/sound/GameMusic.h"
+#include "interface/sound/SoundTypes.h"
+#include "interface/sound/SoundsGroup.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
 #include "support/AssetsFixture.h"
 
 using namespace platform;

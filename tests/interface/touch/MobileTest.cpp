@@ -1,7 +1,7 @@
 // The touch controls of single-player battles: direction buttons that pan the main camera,
 // deploy mode and the army's selection mode excluding each other, the selection-mode picture,
 // and the button group hidden while play is not running.
-#include "interface/Mobile.h"
+#include "interface/touch/Mobile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,18 @@
 #include "battle/CharacterManager.h"
 #include "battle/GameModel.h"
 #include "battle/Manager.h"
-#include "interface/CamController.h"
-#include "interface/CameraTypes.h"
-#include "interface/Settings.h"
-#include "interface/TouchControlsSpawner.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Resources.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "interface/cameras/CamController.h"
+#include "interface/cameras/CameraTypes.h"
+#include "interface/settings/Settings.h"
+#include "interface/settings/SettingsTypes.h"
+#include "interface/touch/TouchControlsSpawner.h"
+#include "interface/touch/TouchTypes.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UI.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -46,6 +48,8 @@ protected:
         WorldFixture::SetUp();
         RegisterBattleTypes();
         RegisterCameraTypes();
+        RegisterTouchTypes();
+        RegisterSettingsTypes();
         Input::Reset();
         GameModel::ResetBattle();
         ResetModes();
@@ -247,6 +251,8 @@ protected:
         WorldFixture::SetUp();
         RegisterBattleTypes();
         RegisterCameraTypes();
+        RegisterTouchTypes();
+        RegisterSettingsTypes();
         Input::Reset();
         EventSystem::Reset();
         Screen::SetSize(1280, 720);

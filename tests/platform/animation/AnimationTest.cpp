@@ -1,4 +1,4 @@
-#include "platform/Animation.h"
+#include "platform/animation/Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
 #include "support/AssetsFixture.h"
 
 using namespace platform;

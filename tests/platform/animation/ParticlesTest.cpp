@@ -1,11 +1,11 @@
-#include "platform/Particles.h"
+#include "platform/animation/Particles.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
 #include "support/AssetsFixture.h"
 
 using namespace platform;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;

@@ -1,10 +1,10 @@
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Resources.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/data/Resources.h"
 #include "support/AssetsFixture.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "platform/Resources.h"
+#include "platform/data/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "support/AssetsFixture.h"
 
 using namespace platform;

@@ -1,14 +1,14 @@
-#include "platform/SceneManager.h"
+#include "platform/data/SceneManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
 #include "support/AssetsFixture.h"
 
 using namespace platform;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Navigation.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/navigation/Navigation.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;

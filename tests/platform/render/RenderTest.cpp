@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animation.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Particles.h"
-#include "platform/Render.h"
-#include "platform/Resources.h"
 #include "platform/Window.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Particles.h"
+#include "platform/core/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Render.h"
 #include "support/AssetsFixture.h"
 
 #define STB_IMAGE_STATIC

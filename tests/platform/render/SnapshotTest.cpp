@@ -1,4 +1,4 @@
-#include "platform/Snapshot.h"
+#include "platform/render/Snapshot.h"
 
 #include <gtest/gtest.h>
 

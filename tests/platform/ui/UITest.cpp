@@ -1,4 +1,4 @@
-#include "platform/UI.h"
+#include "platform/ui/UI.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Render.h"
-#include "platform/Resources.h"
-#include "platform/Time.h"
-#include "platform/UITextLayout.h"
-#include "platform/UITextRaster.h"
 #include "platform/Window.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UITextLayout.h"
+#include "platform/ui/UITextRaster.h"
 #include "support/AssetsFixture.h"
 
 using namespace platform;
