@@ -34,6 +34,7 @@
 #include "battle/UnitType.h"
 #include "interface/InterfaceTypes.h"
 #include "interface/battle_screen/FormationButtonsVisuals.h"
+#include "interface/map/LocationsRegistry.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -70,63 +71,13 @@ public:
 
 // ---- The campaign locations ----------------------------------------------------------------
 
-// The locations the campaign map offers, as their records are built there: Id, background,
-// player castle, enemy castle, stars needed, title, troop kinds offered, Attack/Defend orders.
-struct CampaignLocation {
-    const char* id;
-    int background, playerCastle, enemyCastle, stars;
-    const char* title;
-    int units;
-    bool orders;
-};
-
-const CampaignLocation kCampaign[] = {
-    {"0_0", 0, 0, 0, 0, "Destroy the Obrisal Dynasty", 2, false},
-    {"0_1", 1, 0, 1, 1, "The Ukhousian Dynasty must fall", 3, false},
-    {"0_2", 2, 1, 2, 1, "Obliterate the Hosha Kingdom", 3, false},
-    {"0_3", 3, 1, 3, 2, "Burn down the Oqaris Kingdom", 4, false},
-    {"0_4", 4, 2, 4, 3, "Vanquish the Midour Dynasty", 4, false},
-    {"0_5", 5, 2, 5, 4, "Destroy the Yiddearian Kingdom", 5, false},
-    {"0_6", 6, 1, 6, 4, "Capture the Chaiyurus Dynasty", 5, false},
-    {"1_0", 20, 3, 9, 0, "Defeat the Gaiyura Kingdom", 6, false},
-    {"1_1", 21, 4, 10, 0, "Obliterate the Daequca Dynasty", 6, false},
-    {"1_2", 22, 4, 11, 0, "The Elakrumor Kingdom must fall", 6, false},
-    {"1_3", 15, 0, 15, 2, "Vanquish the Pheadora Dynasty", 6, true},
-    {"1_4", 18, 0, 13, 2, "Defeat the Godel Kingdom", 7, true},
-    {"1_5", 29, 0, 12, 3, "The Situs Kingdom must be destroyed", 7, true},
-    {"1_6", 28, 0, 14, 4, "Destroy the Chaeris Empire", 7, true},
-    {"2_0", 24, 0, 24, 0, "Destroy the Ledel Dynasty", 10, false},
-    {"2_1", 25, 0, 25, 1, "Invade the Naemore Kingdom", 10, false},
-    {"2_2", 30, 0, 26, 2, "Capture the Auprodour Empire", 10, false},
-    {"2_3", 31, 0, 27, 3, "Destroy the Phira Empire", 10, false},
-    {"2_4", 32, 0, 28, 3, "The Crousinao Empire must fall", 10, false},
-    {"2_5", 33, 0, 29, 4, "Obliterate the Aslopotish Empire", 10, false},
-    {"3_0", 35, 0, 17, 0, "Destroy the Ivagary Kingdom", 8, false},
-    {"3_1", 36, 0, 18, 0, "The Doubbicuria Kingdom must fall", 8, false},
-    {"3_2", 37, 0, 19, 1, "The Qaesrisal Dynasty must end", 8, false},
-    {"3_3", 38, 0, 20, 2, "Destroy the Uvrusidel Kingdom", 8, false},
-    {"3_4", 39, 0, 30, 3, "The Xeyeagary Kingdom must fall!", 9, false},
-    {"3_5", 40, 0, 22, 4, "Obliterate the Ekraiccoburg Empire", 9, false},
-    {"3_6", 41, 0, 23, 4, "Vanquish the Okathen Kingdom", 9, false},
-};
-
-// The unread extra values of the records, by zone (and the one exception of "3_4").
-int ExtraValueA(const std::string& id) {
-    if (id == "0_0") return 500;
-    switch (id[0]) {
-        case '0': return 200;
-        case '1': return 300;
-        case '2': return 100;
-        default: return 200;
-    }
-}
-
+// The location records of the campaign map itself, by Id ("1_4").
 std::shared_ptr<LocationInfo> FindLocation(const std::string& id) {
-    for (const CampaignLocation& l : kCampaign) {
-        if (id != l.id) continue;
-        return std::make_shared<LocationInfo>(l.id, l.background, l.playerCastle, l.enemyCastle,
-                                              l.stars, l.title, l.units, ExtraValueA(id),
-                                              l.orders, id == "3_4" ? 400 : 100);
+    LocationsRegistry::Init();
+    for (const auto& zone : LocationsRegistry::Locations) {
+        for (const auto& location : zone) {
+            if (location->Id == id) return location;
+        }
     }
     throw InputError("unknown location '" + id + "' (expected ZONE_INDEX, 0_0 to 3_6 as the "
                      "campaign map lists them)");

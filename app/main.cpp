@@ -18,6 +18,7 @@
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
+#include "versus/VersusTypes.h"
 
 namespace {
 
@@ -32,12 +33,15 @@ struct Options {
     int frames = 0;
     std::string screenshot;
     float screenshotAfter = 0;
+    int width = 0;  // window size; 0 fits the window to the display
+    int height = 0;
 };
 
 void PrintUsage() {
     std::cout << "usage: game [--window | --headless] [--scene NAME] [--seed N] [--assets DIR]\n"
                  "            [--seconds S]          headless: game seconds to run\n"
                  "            [--frames N]           window: end after N frames\n"
+                 "            [--size WxH]           window: its size (default: fits the display)\n"
                  "            [--screenshot PATH [--screenshot-after S]]\n"
                  "                                   window: write the frame after S s, end\n";
 }
@@ -58,6 +62,13 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             } else if (arg == "--frames") {
                 options.frames = std::stoi(value().value());
                 if (options.frames < 1) throw std::invalid_argument("frames");
+            } else if (arg == "--size") {
+                const std::string size = value().value();
+                const auto x = size.find('x');
+                if (x == std::string::npos) throw std::invalid_argument("size");
+                options.width = std::stoi(size.substr(0, x));
+                options.height = std::stoi(size.substr(x + 1));
+                if (options.width < 1 || options.height < 1) throw std::invalid_argument("size");
             } else if (arg == "--screenshot") {
                 options.screenshot = value().value();
             } else if (arg == "--screenshot-after") {
@@ -111,7 +122,10 @@ bool DisplayPresent() {
 // headless.
 bool OpenWindow(const Options& options, bool& fatal) {
     try {
-        platform::Window::Open();
+        platform::WindowSettings settings;
+        settings.width = options.width;
+        settings.height = options.height;
+        platform::Window::Open(settings);
         return true;
     } catch (const platform::WindowError& e) {
         fatal = options.mode == Mode::Window;
@@ -158,6 +172,7 @@ int main(int argc, char** argv) {
     platform::StartEngine();
     RegisterBattleTypes();
     RegisterInterfaceTypes();
+    RegisterVersusTypes();
     bool windowed = options->mode == Mode::Window ||
                     (options->mode == Mode::Automatic && DisplayPresent());
     if (windowed) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/BattleServices.h"
 #include "battle/Character.h"
 #include "battle/GameModel.h"
 #include "platform/core/Log.h"
@@ -72,5 +73,7 @@ void ArmySpawnPoint::SpawnUnit() {
     unit->name = "Army" + UnitTypeName(_unitType) + std::to_string(GameModel::ArmyTargets.size());
     unit->tag = "Army";
     GameModel::RegisterArmyUnit(unit);
+    // The third side fights the player too: it wears the enemy's colour, never the player's.
+    BattleServices::Call(BattleServices::setUnitColors, *unit, true);
     _spawnedCount += 1;
 }

@@ -15,6 +15,8 @@ struct BattleServices {
     static inline std::function<void(platform::Vec3 position)> playSplatSounds;
     static inline std::function<void(platform::Vec3 position)> playSwordSounds;
     static inline std::function<void(platform::Vec3 position)> playExplosionSound;
+    // A castle part took a blow (its lives went down) or broke.
+    static inline std::function<void(platform::Vec3 position)> playCastleHitSound;
     // A grenade hit something; the board drops bounces that come too close together.
     static inline std::function<void()> playGrenadeBounce;
     // A sound group component on a unit: play one of its clips at random.
@@ -60,6 +62,8 @@ struct BattleServices {
     // The tutorial counts the troops the player trained in its battle.
     static inline std::function<void()> addTrainedSoldier;
     static inline std::function<void()> addTrainedGoldMiner;
+    // A unit of troop entry `troopIndex` was deployed on a slot (the tutorial counts these).
+    static inline std::function<void(int troopIndex)> unitDeployed;
     // The pointer picture (resource path) and its hot spot; the window draws the pointer.
     static inline std::function<void(const std::string& picture, platform::Vec2 hotSpot)>
         setPointerPicture;

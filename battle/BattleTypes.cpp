@@ -18,6 +18,7 @@
 #include "battle/EnemySpawnPoint.h"
 #include "battle/EnemySpawner.h"
 #include "battle/EnergyBall.h"
+#include "battle/ExplosionSound.h"
 #include "battle/GameController.h"
 #include "battle/Grenade.h"
 #include "battle/InvokePause.h"
@@ -41,6 +42,7 @@ void RegisterBattleTypes() {
     CharacterManager::Register();
     CrouchCover::Register();
     DeactivateAfterTime::Register();
+    ExplosionSound::Register();
     DeleteParticles::Register();
     DestroyAfterTime::Register();
     DestroyOnCollision::Register();

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "battle/BattleServices.h"
 #include "battle/Manager.h"
 #include "battle/ResourceSpawner.h"
 #include "platform/core/Log.h"
@@ -32,6 +33,7 @@ void Castle::Register() {
 }
 
 void Castle::Update() {
+    SoundBlows();
     if (lives > 0) return;
     lives = 0;
     LeaveFracture();
@@ -44,6 +46,15 @@ void Castle::Update() {
     }
     if (_victoryOnDestroy && gameObject()->CompareTag("Enemy Castle")) Manager::victory = true;
     World::Destroy(gameObject());
+}
+
+// One sound per frame in which the part lost lives, however many blows it took in it; the
+// board's pool keeps a siege from stacking them.
+void Castle::SoundBlows() {
+    if (_livesBefore >= 0 && lives < _livesBefore) {
+        BattleServices::Call(BattleServices::playCastleHitSound, transform().Position());
+    }
+    _livesBefore = lives;
 }
 
 void Castle::LeaveFracture() {

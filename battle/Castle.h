@@ -22,4 +22,8 @@ private:
     bool _victoryOnDestroy = false;
 
     void LeaveFracture();
+    void SoundBlows();
+
+    // Lives at the last frame, to hear the blows between two frames; below 0 before the first.
+    float _livesBefore = -1;
 };

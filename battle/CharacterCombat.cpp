@@ -314,8 +314,9 @@ void Character::SummonSkeleton() {
     Character* unit = summoned->GetComponent<Character>();
     if (!unit) return;
     unit->DelayedAttackStart();
-    // Before the skeleton starts, so it listens to the enemy's orders.
+    // Before the skeleton starts, so it listens to the enemy's orders and wears its side's colour.
     if (_isEnemy) unit->SetIsEnemy();
+    BattleServices::Call(BattleServices::setUnitColors, *summoned, _isEnemy);
 }
 
 void Character::DelayedAttackStart() { Invoke("OnAttackStart", kSkeletonAttackDelay); }

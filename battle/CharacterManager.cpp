@@ -188,6 +188,8 @@ void CharacterManager::SpawnCharacter(GameObject& slot) {
     slot.SetActive(false);
     // Taps go through deployed units to the slots behind them.
     unit->layer = Physics::kIgnoreRaycastLayer;
+    // Deploying is how the player trains troops here: the first battle's hints count it.
+    BattleServices::Call(BattleServices::unitDeployed, _selectedUnit);
 }
 
 // ---- Gold ---------------------------------------------------------------------------------

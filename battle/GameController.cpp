@@ -3,6 +3,7 @@
 #include "battle/BattleServices.h"
 #include "battle/EventLog.h"
 #include "battle/GameModel.h"
+#include "battle/Manager.h"
 #include "battle/ResourceSpawner.h"
 #include "battle/UnitsRegistry.h"
 #include "platform/core/Log.h"
@@ -91,8 +92,9 @@ void GameController::AfterDefeat() {}
 void GameController::UpdateGoldDisplay() { BattleServices::Call(BattleServices::updateGold); }
 
 void GameController::OnBattlePlay() {
-    // Play belongs to the deploy phase: a second press must not bring a second army.
-    if (_action != &GameController::UpdateGoldDisplay) return;
+    // Play belongs to the deploy phase: a second press must not bring a second army, nor does
+    // a battle already lost (given up while deploying) begin.
+    if (_action != &GameController::UpdateGoldDisplay || BattleLost()) return;
     BattleServices::Call(BattleServices::setBlackLoadingTemp);
     if (GameModel::PlayerTroops.empty()) {
         BattleServices::Call(BattleServices::showNotification, std::string("Brisquell"),
@@ -134,6 +136,10 @@ void GameController::OrderAllAttack() {
 // ---- The once-per-second check ------------------------------------------------------------
 
 void GameController::BattleTick() {
+    if (BattleLost()) {
+        _action = &GameController::DefeatIdle;
+        return;
+    }
     _secondTimer += Time::DeltaTime();
     if (!(_secondTimer > 1.0f)) return;
     _secondTimer = 0;
@@ -206,16 +212,31 @@ std::string GameController::LevelByTenEvent(int newLevel) {
     return "Level_By10 " + std::to_string(newLevel / 10) + "0";
 }
 
+// A battle of the campaign has its mission manager in the scene, and that manager leads on: it
+// marks the location completed and returns to the map (or, after the last mission, to the
+// ending). The battle then neither reloads itself, which would replay the same mission for
+// ever, nor raises the level: the map keeps the zone of the mission in "LEVEL", and raising it
+// would show the next zone and keep the ending from ever being reached.
+bool GameController::MissionManagerLeadsOn() { return Manager::Instance.Get() != nullptr; }
+
+// The mission manager holds the battle lost (given up, or the castle fallen): no later check
+// may turn it into a victory that completes the location.
+bool GameController::BattleLost() { return MissionManagerLeadsOn() && Manager::gameOver; }
+
 void GameController::Victory() {
     GameModel::RaiseVictory();
     Invoke("SetVictoryUI", 2.0f);
     GameModel::RaisePlayerWon();
-    Invoke("ReloadLevel", 5.0f);
     BattleServices::Call(BattleServices::allowShowInterstitial);
+    _action = &GameController::VictoryIdle;
+    if (MissionManagerLeadsOn()) {
+        Manager::victory = true;
+        return;
+    }
+    Invoke("ReloadLevel", 5.0f);
     const int newLevel = GameModel::GetLevel() + 1;
     GameModel::SetLevel(newLevel);
     EventLog::Log(LevelByTenEvent(newLevel));
-    _action = &GameController::VictoryIdle;
 }
 
 void GameController::SetYouLost() {
@@ -223,9 +244,13 @@ void GameController::SetYouLost() {
     BattleServices::Call(BattleServices::allowShowInterstitial);
     Invoke("SetYouLostUI", 2.0f);
     Invoke("AfterDefeat", 2.3f);
-    Invoke("ReloadLevel", 2.5f);
     GameModel::RaiseEnemyWon();
     _action = &GameController::DefeatIdle;
+    if (MissionManagerLeadsOn()) {
+        Manager::gameOver = true;
+        return;
+    }
+    Invoke("ReloadLevel", 2.5f);
 }
 
 void GameController::VictoryIdle() {}

@@ -4,7 +4,8 @@
 // (the enemy army of the current level), checks once per second whether the battle is won or
 // lost, sends reinforcement waves against a large player army, plays out victory and defeat,
 // and handles pause, resume, restart and the clear-army button. Every battle reloads the scene,
-// so a controller lives for one battle.
+// so a controller lives for one battle. In a campaign battle (the scene's mission manager is
+// there) the outcome goes to the mission manager, which returns to the map.
 //
 // The interface parts it drives (display modes, the deploy grid, the message window, sounds,
 // the advertising flag) are reached through the hooks of BattleServices.
@@ -62,6 +63,8 @@ private:
     static constexpr bool RunsInEditor() { return false; }
 
     void Victory();
+    static bool MissionManagerLeadsOn();
+    static bool BattleLost();
     void SendReinforcements();
     void SetCameraControlsEnabled(bool enabled);
 

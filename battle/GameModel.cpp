@@ -88,6 +88,7 @@ bool GameModel::WriteBool(const std::string& key, bool value) {
 }
 
 int GameModel::GetLevel() { return platform::Preferences::GetInt(kLevelKey, 1); }
+bool GameModel::HasStoredLevel() { return platform::Preferences::HasKey(kLevelKey); }
 void GameModel::SetLevel(int level) { platform::Preferences::SetInt(kLevelKey, level); }
 
 int GameModel::GetPlayerColor() { return platform::Preferences::GetInt(kPlayerColorKey, 0); }

@@ -80,6 +80,8 @@ public:
 
     // Stored values: every call goes to the preference store, nothing is cached.
     static int GetLevel();
+    // Whether "LEVEL" was ever stored: false only for a player who never played.
+    static bool HasStoredLevel();
     static void SetLevel(int level);
     static int GetPlayerColor();
     static void SetPlayerColor(int color);

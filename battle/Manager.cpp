@@ -267,13 +267,20 @@ void Manager::RunGameOverSequence() {
     _gameOverHandled = true;
     SetShown(_gamePanel, false);
     SetShown(_gameOverPanel, true);
-    // A surrender stops the time; the return below waits in game time, so it would never come.
-    if (Time::TimeScale() == 0) Time::SetTimeScale(1);
-    Invoke("LoadMap", kGameOverReturnDelay);
+    // Given up, perhaps from the pause: the pause and battle panels go and the defeat is heard,
+    // as after a battle lost on the field.
+    if (_surrendered) BattleServices::Call(BattleServices::setYouLostUI);
+    StartCoroutine(ReturnToMapAfter(kGameOverReturnDelay));
 }
 
+Routine Manager::ReturnToMapAfter(float realSeconds) {
+    co_await WaitForSecondsRealtime{realSeconds};
+    LoadMap();
+}
+
+// A given-up battle stays lost: a victory rule that holds later does not win it.
 void Manager::RunVictorySequence() {
-    if (!victory || IsShown(_victoryPanel) || _victoryHandled) return;
+    if (!victory || _surrendered || IsShown(_victoryPanel) || _victoryHandled) return;
     _victoryHandled = true;
     if (IsTutorialBattle()) GameModel::SetTutorialFinished(true);
     Invoke("ShowVictory", kVictoryPanelDelay);
@@ -349,6 +356,8 @@ void Manager::startGame() {
 }
 
 void Manager::surrender() {
+    if (gameOver || victory) return;
+    _surrendered = true;
     Time::SetTimeScale(0);
     gameOver = true;
 }
@@ -371,6 +380,7 @@ void Manager::LoadMap() {
 }
 
 void Manager::ShowVictory() {
+    if (_surrendered) return;
     SetShown(_gamePanel, false);
     SetShown(_victoryPanel, true);
     // The location was stored at start; something may have dropped it since.

@@ -13,14 +13,16 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 
 class Manager : public platform::Component {
 public:
     // Scene names the manager leaves the battle for.
     static constexpr const char* kMapScene = "Map";
     static constexpr const char* kOutroScene = "Outro0";
-    // Seconds of game time before the return: after the game-over panel shows, and after the
-    // victory panel shows (which itself comes a moment after the winning frame).
+    // Seconds before the return: after the game-over panel shows (real time, as a given-up
+    // battle stands still), and of game time after the victory panel shows (which itself
+    // comes a moment after the winning frame).
     static constexpr float kGameOverReturnDelay = 3.0f;
     static constexpr float kVictoryPanelDelay = 1.4f;
     static constexpr float kVictoryReturnDelay = 4.0f;
@@ -55,8 +57,10 @@ public:
     void showHideMinimap();
     void showHideUnits();
     void startGame();
-    // Gives the battle up. The time stops here; the game-over sequence lets it run again so
-    // that the return to the map, which waits in game time, comes.
+    // Gives the battle up: it is lost, and the field stands still behind the game-over panel,
+    // so the fight does not go on and nothing after it can win the battle. The return to the
+    // map waits in real time and so comes with the time stopped. Once the battle is decided
+    // either way, giving up changes nothing.
     void surrender();
     void endGame();
     void LoadOutro();
@@ -81,6 +85,7 @@ public:
     bool IsStartPanelHidden() const { return _startPanelHidden; }
     bool IsMinimapShown() const { return _minimapShown; }
     bool IsVictoryHandled() const { return _victoryHandled; }
+    bool Surrendered() const { return _surrendered; }
 
 private:
     void EnsureLocation();
@@ -97,6 +102,7 @@ private:
     void FadeStartPanel();
     void UpdateMinimap();
     void UpdateUnitCounter();
+    platform::Routine ReturnToMapAfter(float realSeconds);
 
     float _goldTimer = kFirstGoldDelay;
     float _battleTime = 0;
@@ -112,6 +118,7 @@ private:
     // The game-over sequence ran; only consulted when the scene has no game-over panel, which
     // otherwise records it by being shown.
     bool _gameOverHandled = false;
+    bool _surrendered = false;
 
     platform::Ref<platform::GameObject> _gameOverPanel;
     platform::Ref<platform::GameObject> _victoryPanel;

@@ -12,6 +12,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/net/NetManager.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
@@ -46,6 +47,7 @@ void StartEngine() {
     RegisterAudioTypes();
     RegisterUITypes();
     RegisterRenderTypes();
+    RegisterNetTypes();
     static bool hooked = false;
     if (!hooked) {
         // Physics first, so triggers of this frame's positions reach the units before they move.
@@ -55,6 +57,8 @@ void StartEngine() {
         // the frame ends after that, so the new scene's objects never see a stale press.
         World::AddEndOfFrameHook(&SceneManager::ProcessPendingLoad);
         World::AddEndOfFrameHook(&Input::EndFrame);
+        // Messages move every frame, whatever the time scale.
+        NetManager::InstallFrameHook();
         hooked = true;
     }
     ApplyPhysicsSettings();

@@ -226,6 +226,38 @@ const std::uint8_t* FrameImage::At(int x, int y) const {
 
 // ---- Window ---------------------------------------------------------------------------------
 
+WindowSize Window::ChooseSize(const WindowSettings& settings, int displayWidth,
+                              int displayHeight) {
+    constexpr int kReferenceWidth = 1280, kReferenceHeight = 720;
+    WindowSize size;
+    const bool asked = settings.width > 0 && settings.height > 0;
+    const bool known = displayWidth > 0 && displayHeight > 0;
+    if (!asked && known) return {displayWidth, displayHeight, true};
+    size.width = asked ? settings.width : kReferenceWidth;
+    size.height = asked ? settings.height : kReferenceHeight;
+    if (known) {
+        size.width = std::min(size.width, displayWidth);
+        size.height = std::min(size.height, displayHeight);
+    }
+    return size;
+}
+
+namespace {
+
+// The usable area of the first display (the whole display where no desktop panels take a
+// part of it), or 0 x 0 when SDL cannot tell.
+void DisplayArea(int& width, int& height) {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 &&
+        SDL_GetDisplayBounds(0, &area) != 0) {
+        area = SDL_Rect{};
+    }
+    width = area.w;
+    height = area.h;
+}
+
+}  // namespace
+
 void Window::Open(const WindowSettings& settings) {
     auto& s = State();
     if (s.window) return;
@@ -241,8 +273,13 @@ void Window::Open(const WindowSettings& settings) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    int displayWidth = 0, displayHeight = 0;
+    DisplayArea(displayWidth, displayHeight);
+    const WindowSize size = ChooseSize(settings, displayWidth, displayHeight);
+    // Maximised, the desktop fits the window and its frame into the area itself.
+    if (size.fitsDisplay && settings.resizable) flags |= SDL_WINDOW_MAXIMIZED;
     s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+                                SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!s.window) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -372,6 +409,8 @@ WindowLoopResult RunWindowLoop(const WindowLoopOptions& options) {
         first = false;
         last = now;
         float step = Time::ClampFrameDelta(real);
+        // The game gets the clamped step; the frame-rate meter still sees the slow frame.
+        Time::NoteMeasuredFrame(real);
         World::Step(step);
         fed += step;
         Renderer::RenderWorld();

@@ -17,8 +17,9 @@ public:
 
 struct WindowSettings {
     std::string title = "Stick Siege";
-    int width = 1280;
-    int height = 720;
+    // Window units; 0 for either fits the window to the display (its usable area, maximised).
+    int width = 0;
+    int height = 0;
     bool vsync = true;
     bool resizable = true;
     bool hidden = false;  // tests and benchmarks draw without showing it
@@ -33,8 +34,21 @@ struct FrameImage {
     const std::uint8_t* At(int x, int y) const;
 };
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool fitsDisplay = false;  // chosen from the display, not asked for
+};
+
 class Window {
 public:
+    // The size the window opens at on a display whose usable area is `displayWidth` x
+    // `displayHeight`: the asked size, kept within that area, or the whole area when none was
+    // asked. Without a known display (0) the asked size stands, or the interface's reference
+    // size 1280 x 720.
+    static WindowSize ChooseSize(const WindowSettings& settings, int displayWidth,
+                                 int displayHeight);
+
     // Opens the window, makes its GL context current, sets Screen's size and starts the
     // renderer. Throws WindowError with the reason when there is no display or no GL 3.3.
     static void Open(const WindowSettings& settings = {});

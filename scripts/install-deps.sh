@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libstb-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-wqy-microhei
   libepoxy-dev librecast-dev libbullet-dev libenet-dev
+  clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps libgl1-mesa-dri libglx-mesa0
 )
 missing=()

@@ -21,11 +21,12 @@ void FPSCounter::Register() {
 }
 
 // A paused frame has no game time: it is left out, so the number shown holds still during a
-// pause instead of climbing while the average decays.
+// pause instead of climbing while the average decays. The average is of the real frame time
+// as measured, not of the game's clamped (and scaled) one, so a slow frame shows.
 void FPSCounter::Update() {
-    const float delta = Time::DeltaTime();
-    if (delta <= 0) return;
-    _deltaAverage += (delta - _deltaAverage) * kSmoothing;
+    if (Time::DeltaTime() <= 0) return;
+    const float frame = Time::MeasuredDeltaTime();
+    _deltaAverage += (frame - _deltaAverage) * kSmoothing;
     const float rate = std::min(1.0f / _deltaAverage, kMaxShownRate);
     if (Text* label = _textFps.Get()) label->text = std::to_string(static_cast<long>(rate));
 }

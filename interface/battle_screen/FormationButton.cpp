@@ -20,12 +20,10 @@ constexpr float kTapRayLength = 2000.0f;
 
 bool Holds(const std::function<bool()>& test) { return test && test(); }
 
+// Touches and the mouse both deploy: a touch screen often comes with a mouse.
 std::vector<Vec2> PressedPointers() {
     std::vector<Vec2> points;
-    if (!Input::TouchSupported()) {
-        if (Input::GetMouseButtonDown(0)) points.push_back(Input::MousePosition());
-        return points;
-    }
+    if (Input::GetMouseButtonDown(0)) points.push_back(Input::MousePosition());
     for (int i = 0; i < Input::TouchCount(); ++i) {
         const Touch touch = Input::GetTouch(i);
         if (touch.phase == TouchPhase::Began) points.push_back(touch.position);

@@ -5,7 +5,9 @@
 
 #include "battle/BattleServices.h"
 #include "battle/GameModel.h"
+#include "interface/sound/GameSounds.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
@@ -50,6 +52,7 @@ void GameUI::Register() {
         .Field("_blackLoadingOverlay", &GameUI::_blackLoadingOverlay)
         .Field("_blackLoadingTemp", &GameUI::_blackLoadingTemp)
         .Field("NewFeaturesImg", &GameUI::NewFeaturesImg)
+        .Field("_blackFlashSeconds", &GameUI::_blackFlashSeconds)
         .Method("SetBattleUI", &GameUI::SetBattleUI)
         .Method("SetPausedUI", &GameUI::SetPausedUI)
         .Method("SetVictoryUI", &GameUI::SetVictoryUI)
@@ -136,15 +139,39 @@ void GameUI::SetVictoryUI() {
     SetShown(_victoryUI, true);
 }
 
+// The defeat shows with its sound, as the victory does with its fanfare.
 void GameUI::SetYouLostUI() {
     HideAllPanels();
     SetShown(_youLostUI, true);
+    if (GameSounds* board = GameSounds::Instance.Get()) board->PlayDefeatSound();
 }
 
 void GameUI::UpdateGold() {
     if (Text* gold = _goldText.Get()) gold->text = std::to_string(GameModel::Gold * 10);
 }
 
-void GameUI::SetBlackLoadingTemp() { SetShown(_blackLoadingTemp, true); }
+// Each Play starts the flash afresh at full black.
+void GameUI::SetBlackLoadingTemp() {
+    _blackFlashElapsed = 0;
+    SetShown(_blackLoadingTemp, true);
+    if (GameObject* flash = _blackLoadingTemp.Get()) {
+        if (Image* image = flash->GetComponent<Image>()) image->color.a = 1;
+    }
+}
+
+void GameUI::Update() { FadeBlackFlash(); }
+
+void GameUI::FadeBlackFlash() {
+    GameObject* flash = _blackLoadingTemp.Get();
+    if (!flash || !flash->ActiveSelf()) return;
+    _blackFlashElapsed += Time::UnscaledDeltaTime();
+    if (_blackFlashElapsed >= _blackFlashSeconds) {
+        flash->SetActive(false);
+        return;
+    }
+    if (Image* image = flash->GetComponent<Image>()) {
+        image->color.a = 1 - _blackFlashElapsed / _blackFlashSeconds;
+    }
+}
 
 void GameUI::SetBlackOverlay() { SetShown(_blackLoadingOverlay, true); }

@@ -30,6 +30,9 @@ public:
     platform::Ref<platform::GameObject> NewFeaturesImg;
 
     void Start() override;
+    // Fades the black flash of Play on real time: the message window that Play may open stops
+    // game time, and the flash must not stay over the field behind it.
+    void Update() override;
 
     // Display modes: each hides the deploy, battle and pause panels, then shows its own.
     void SetBattleUI();
@@ -46,6 +49,7 @@ public:
 private:
     void FindUnsetByName();
     static void FillBattleHooks();
+    void FadeBlackFlash();
 
     platform::Ref<platform::GameObject> _gameUI;
     platform::Ref<platform::GameObject> _battleUI;
@@ -56,4 +60,7 @@ private:
     platform::Ref<platform::Text> _levelText;
     platform::Ref<platform::GameObject> _blackLoadingOverlay;
     platform::Ref<platform::GameObject> _blackLoadingTemp;
+    // Real seconds the black flash takes to fade out, and how far it has got.
+    float _blackFlashSeconds = 0.25f;
+    float _blackFlashElapsed = 0;
 };

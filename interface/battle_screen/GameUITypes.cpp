@@ -8,6 +8,7 @@
 #include "interface/battle_screen/FormationButtonsVisuals.h"
 #include "interface/battle_screen/GameUI.h"
 #include "interface/battle_screen/HUDFPS.h"
+#include "interface/battle_screen/MinimapView.h"
 #include "interface/battle_screen/NotificationUI.h"
 #include "interface/battle_screen/Notifications.h"
 #include "interface/battle_screen/UnitActionsButtons.h"
@@ -59,5 +60,6 @@ void RegisterGameUITypes() {
     NotificationUI::Register();
     HUDFPS::Register();
     FPSCounter::Register();
+    MinimapView::Register();
     FillBattleHooks();
 }

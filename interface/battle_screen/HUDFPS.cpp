@@ -27,14 +27,15 @@ void HUDFPS::Start() {
     _timeLeft = updateInterval;
 }
 
-// The rate of a frame is the time scale over its game time, which is the real rate at any
-// time scale. A paused frame has no game time and no rate; it is left out, so a pause does not
-// spoil the interval it falls in, and the interval waits for the game to run again.
+// The rate of a frame is one over the real time it took, as measured: the game's own frame
+// time is clamped for the simulation, and a slow frame must still read as slow here. A paused
+// frame has no game time; it is left out, so a pause does not spoil the interval it falls in,
+// and the interval waits for the game to run again.
 void HUDFPS::Update() {
     const float delta = Time::DeltaTime();
     if (delta <= 0) return;
     _timeLeft -= delta;
-    _accumulated += Time::TimeScale() / delta;
+    _accumulated += 1.0f / Time::MeasuredDeltaTime();
     ++_frames;
     if (_timeLeft <= 0) FinishInterval();
 }

@@ -24,14 +24,17 @@ void NotificationUI::ShowNotification(const std::string& text) {
     GameObject* window = _window.Get();
     if (!window) throw std::runtime_error("NotificationUI on '" + name() + "': no _window set");
     if (Text* label = _text.Get()) label->text = text;
+    // A second message over the open window keeps the time of the first one's opening.
+    if (!window->ActiveSelf()) _timeScaleBefore = Time::TimeScale();
     Time::SetTimeScale(0);
     window->SetActive(true);
 }
 
-// Game time runs at full speed again, whatever it was before the window opened.
+// Game time runs as it did before the window opened: a battle paused behind it stays paused.
 void NotificationUI::OnButtonOk() {
-    Time::SetTimeScale(1);
-    if (GameObject* window = _window.Get()) window->SetActive(false);
+    GameObject* window = _window.Get();
+    if (window && window->ActiveSelf()) Time::SetTimeScale(_timeScaleBefore);
+    if (window) window->SetActive(false);
     LastNotificationTime = Time::TimeSinceLevelLoad();
 }
 

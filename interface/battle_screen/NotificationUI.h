@@ -1,6 +1,6 @@
 #pragma once
 // The battle scene's pausing message window: a text and an OK button. While it is open game
-// time stands still and the deploy grid ignores taps.
+// time stands still and the deploy grid ignores taps; OK lets it run as it did before.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -30,4 +30,6 @@ public:
 private:
     platform::Ref<platform::GameObject> _window;
     platform::Ref<platform::Text> _text;
+    // The time scale when the window opened, given back by OK.
+    float _timeScaleBefore = 1;
 };

@@ -2,6 +2,10 @@
 // The Attack and Defend order buttons of the player's army. The button of the current order
 // is the highlighted one and cannot be pressed again; the look follows the army's order as of
 // the start or the last press here.
+// The location's order flag is applied once, when this component starts. The battle scene keeps
+// it on an object of its own beside the deploy interface, outside the buttons' group: it starts
+// when the deploy interface first shows, and the first battle's hints can still show the
+// buttons later.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

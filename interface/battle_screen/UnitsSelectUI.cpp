@@ -1,8 +1,10 @@
 #include "interface/battle_screen/UnitsSelectUI.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "battle/GameModel.h"
+#include "battle/LocationInfo.h"
 #include "interface/battle_screen/ButtonSelectCharacter.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
@@ -23,10 +25,11 @@ void UnitsSelectUI::Start() {
     Instance = this;
     CheckSceneData();
     const int level = GameModel::GetLevel();
+    const std::size_t offered = OfferedUnitCount();
     for (std::size_t i = 0; i < _unitsButtons.size(); ++i) {
         GameObject* button = _unitsButtons[i].Get();
         if (!button) continue;
-        if (level < _unitUnlockLevel[i]) {
+        if (level < _unitUnlockLevel[i] || i >= offered) {
             Lock(*button);
         } else {
             button->SetActive(true);
@@ -37,6 +40,13 @@ void UnitsSelectUI::Start() {
             if (GameObject* button = _unitsButtons[late].Get()) button->SetActive(false);
         }
     }
+}
+
+// The mission decides how many troop kinds the player may use, counted from the first entry;
+// a battle without a location (a test scene, a tool) offers them all.
+std::size_t UnitsSelectUI::OfferedUnitCount() const {
+    if (!GameModel::LocationInfo) return _unitsButtons.size();
+    return static_cast<std::size_t>(std::max(GameModel::LocationInfo->AvailableUnitCount, 0));
 }
 
 // Checked before anything changes, so a broken panel shows as the scene made it rather than

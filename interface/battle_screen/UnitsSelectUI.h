@@ -1,7 +1,9 @@
 #pragma once
-// The locks of the unit panel: a unit button below its unlock level shows the locked picture
-// at half alpha, loses its price and can no longer be pressed. Until level 10 the buttons of
-// entries 8 and 9 stay hidden whatever their unlock levels say.
+// The locks of the unit panel: a unit button below its unlock level, or beyond the troop kinds
+// that the mission offers, shows the locked picture at half alpha, loses its price and can no
+// longer be pressed. Until level 10 the buttons of entries 8 and 9 stay hidden whatever their
+// unlock levels say.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ public:
 
 private:
     void CheckSceneData() const;
+    std::size_t OfferedUnitCount() const;
     void Lock(platform::GameObject& button) const;
 
     std::vector<platform::Ref<platform::GameObject>> _unitsButtons;

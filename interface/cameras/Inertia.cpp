@@ -40,6 +40,7 @@ void Inertia::Register() {
 
 void Inertia::Start() {
     _dragging = false;
+    _touchDriven = Input::TouchSupported();
     Instance = this;
     const std::string where = "Inertia on '" + name() + "': ";
     if (!refObject) Log::Error(where + "refObject is not set; the drag moves nothing");
@@ -47,8 +48,15 @@ void Inertia::Start() {
     if (!_maxXPos) Log::Error(where + "_maxXPos is not set; the drag has no right bound");
 }
 
+// Fingers switch to the touch variant and a mouse press to the mouse one; between them the
+// variant stays, so a released finger still ends its drag and coasts the touch way.
 void Inertia::Update() {
-    if (Input::TouchSupported()) {
+    if (Input::TouchCount() > 0) {
+        _touchDriven = true;
+    } else if (Input::GetMouseButtonDown(0)) {
+        _touchDriven = false;
+    }
+    if (_touchDriven) {
         TouchStep();
     } else {
         MouseStep();

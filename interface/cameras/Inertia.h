@@ -1,8 +1,9 @@
 #pragma once
 // The battle's drag camera: a sideways drag scrolls the camera rig along its own x axis between
 // a left bound near the player's castle and a right bound near the enemy castle, and after the
-// release the rig coasts on with the averaged drag speed until it dies away. With a touch screen
-// present it follows one finger; otherwise the mouse's left button.
+// release the rig coasts on with the averaged drag speed until it dies away. It follows one
+// finger or the mouse's left button, whichever acted last (a touch screen often comes with a
+// mouse); before either has acted, a touch screen means fingers.
 //
 // The bounds are tested on the x of the object that carries this component while the drag
 // moves refObject, so this object must move with refObject (be it or sit under it).
@@ -46,6 +47,7 @@ private:
     void PlaceAtX(float x);
 
     bool _dragging = false;
+    bool _touchDriven = false;  // the touch variant runs, not the mouse one
     platform::Touch _lastTouch;
     // Bound markers: only their world x counts.
     platform::Ref<platform::GameObject> _minXPos;

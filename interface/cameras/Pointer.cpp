@@ -6,7 +6,7 @@ using namespace platform;
 
 Pointer Pointer::Read() {
     Pointer pointer;
-    if (Input::TouchSupported() && Input::TouchCount() > 0) {
+    if (Input::TouchCount() > 0) {
         const Touch touch = Input::GetTouch(0);
         const bool ended = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
         pointer.position = touch.position;

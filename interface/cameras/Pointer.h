@@ -1,6 +1,6 @@
 #pragma once
-// The pointer as the drag camera and its click hand-over read it: the mouse, or on a touch
-// screen the first touch while there is one. The window hands touches over as touches only,
+// The pointer as the drag camera and its click hand-over read it: the first touch while there
+// is one (on any machine: touch screens often come with a mouse), otherwise the mouse. The window hands touches over as touches only,
 // never as mouse events, so the game derives the primary button from the touch itself.
 #include "platform/core/Math.h"
 

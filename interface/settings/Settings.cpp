@@ -26,6 +26,11 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get()) o->SetActive(shown);
 }
 
+bool IsShown(const Ref<GameObject>& object) {
+    const GameObject* o = object.Get();
+    return o && o->ActiveSelf();
+}
+
 void ShowValue(const Ref<Slider>& slider, float value) {
     if (Slider* s = slider.Get()) s->SetValueWithoutNotify(value);
 }
@@ -183,10 +188,16 @@ void Settings::ApplyShadowProjection(int choice) {
 // ---- The menu -----------------------------------------------------------------------------
 
 // In single player the open menu is a pause: game time and the drag camera stand still.
+// The menu may open over a battle that is already paused, given up or waiting in the message
+// window: closing it gives back the time and the drag camera as they were, so the battle does
+// not run on behind the "Paused" panel. A second open while it is open keeps the first record.
 void Settings::openSettingsMenu() {
-    if (!multiplayer) {
+    if (!multiplayer && !IsShown(_settingsMenu)) {
+        Inertia* drag = Inertia::Instance.Get();
+        _timeScaleBefore = Time::TimeScale();
+        _dragEnabledBefore = drag && drag->Enabled();
         Time::SetTimeScale(0);
-        if (Inertia* drag = Inertia::Instance.Get()) drag->SetEnabled(false);
+        if (drag) drag->SetEnabled(false);
     }
     BattleServices::Call(BattleServices::playButtonSound);
     SetShown(_settingsMenu, true);
@@ -194,9 +205,9 @@ void Settings::openSettingsMenu() {
 
 void Settings::closeSettingsMenu() {
     BattleServices::Call(BattleServices::playButtonSound);
-    if (!multiplayer) {
-        Time::SetTimeScale(1);
-        if (Inertia* drag = Inertia::Instance.Get()) drag->SetEnabled(true);
+    if (!multiplayer && IsShown(_settingsMenu)) {
+        Time::SetTimeScale(_timeScaleBefore);
+        if (Inertia* drag = Inertia::Instance.Get()) drag->SetEnabled(_dragEnabledBefore);
     }
     SetShown(_settingsMenu, false);
 }

@@ -4,7 +4,7 @@
 // volume, shadow distance, cascades and projection, and shows them on its sliders and
 // dropdowns. The first start with an empty store seeds the store from the scene's slider
 // values and the current quality values. In single player an open menu pauses the game and
-// stops the drag camera.
+// stops the drag camera; closing it gives both back as they were before it opened.
 //
 // The menu only reads the store after that first seeding; the player's changes are stored by
 // SettingsControls, which the sliders and dropdowns call.
@@ -103,4 +103,7 @@ private:
     platform::Ref<platform::GameObject> _settingsMenu;
     std::vector<platform::Ref<platform::GameObject>> _allUIToActovate;
     platform::Ref<platform::GameObject> _greyLoading;
+    // What the open menu stopped, given back when it closes.
+    float _timeScaleBefore = 1;
+    bool _dragEnabledBefore = true;
 };

@@ -50,6 +50,9 @@ void GameSounds::Register() {
         .Field("_SVDSounds", &G::_SVDSounds)
         .Field("_M4Sounds", &G::_M4Sounds)
         .Field("_grenadeSounds", &G::_grenadeSounds)
+        .Field("_explosionSounds", &G::_explosionSounds)
+        .Field("_castleHitSounds", &G::_castleHitSounds)
+        .Field("_defeatSounds", &G::_defeatSounds)
         // Buttons and animation events bind these by name.
         .Method("PlayButtonSound", &G::PlayButtonSound)
         .Method("PlayRobotReadySound", &G::PlayRobotReadySound)
@@ -57,7 +60,8 @@ void GameSounds::Register() {
         .Method("PlayWizardReadySound", &G::PlayWizardReadySound)
         .Method("PlayVictorySound", &G::PlayVictorySound)
         .Method("PlayLazerRifleSound", &G::PlayLazerRifleSound)
-        .Method("PlayGrenadeBounce", &G::PlayGrenadeBounce);
+        .Method("PlayGrenadeBounce", &G::PlayGrenadeBounce)
+        .Method("PlayDefeatSound", &G::PlayDefeatSound);
 }
 
 void GameSounds::Start() {
@@ -77,6 +81,9 @@ void GameSounds::ReportMissingSources() const {
         {"_splatSounds", !_splatSounds.IsEmpty()},
         {"_battleStartSound", !_battleStartSound.IsEmpty()},
         {"_grenadeSounds", !_grenadeSounds.IsEmpty()},
+        {"_explosionSounds", !_explosionSounds.IsEmpty()},
+        {"_castleHitSounds", !_castleHitSounds.IsEmpty()},
+        {"_defeatSounds", !_defeatSounds.IsEmpty()},
     };
     for (const auto& [field, set] : wired) {
         if (set) continue;
@@ -107,6 +114,18 @@ void GameSounds::PlayVictorySound() {
 
 void GameSounds::PlaySwordSounds(Vec3 position) {
     if (SoundsGroup* group = _swordSounds.Get()) group->PlayRandomSound(position);
+}
+
+void GameSounds::PlayExplosionSound(Vec3 position) {
+    if (SoundsGroup* group = _explosionSounds.Get()) group->PlayRandomSound(position);
+}
+
+void GameSounds::PlayCastleHitSound(Vec3 position) {
+    if (SoundsGroup* group = _castleHitSounds.Get()) group->PlayRandomSound(position);
+}
+
+void GameSounds::PlayDefeatSound() {
+    if (SoundsGroup* group = _defeatSounds.Get()) group->PlayRandomSound();
 }
 
 void GameSounds::PlaySplatSounds(Vec3 position) {

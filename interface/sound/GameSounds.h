@@ -47,6 +47,11 @@ public:
     // Random pitch 0.7..1.2; takes no part in the spacing.
     void PlayLazerRifleSound();
     void PlayGrenadeBounce();
+    // The sounds of the battle's blows and its end beyond the ones above: an explosion, a
+    // castle part hit (or broken), and the defeat.
+    void PlayExplosionSound(platform::Vec3 position);
+    void PlayCastleHitSound(platform::Vec3 position);
+    void PlayDefeatSound();
 
 private:
     SoundsGroup* WeaponGroup(WeaponType weapon) const;
@@ -78,6 +83,9 @@ private:
     platform::Ref<SoundsGroup> _SVDSounds;
     platform::Ref<SoundsGroup> _M4Sounds;
     platform::Ref<SoundsGroup> _grenadeSounds;
+    platform::Ref<SoundsGroup> _explosionSounds;
+    platform::Ref<SoundsGroup> _castleHitSounds;
+    platform::Ref<SoundsGroup> _defeatSounds;
     // Level time of the last attack sound and grenade bounce. They belong to this scene's
     // board, so a scene load starts them again from 0.
     float _lastShotSoundTime = 0;

@@ -42,6 +42,12 @@ void FillBoardHooks() {
     BattleServices::playSwordSounds = [](Vec3 p) {
         OnBoard([&](GameSounds& b) { b.PlaySwordSounds(p); });
     };
+    BattleServices::playExplosionSound = [](Vec3 p) {
+        OnBoard([&](GameSounds& b) { b.PlayExplosionSound(p); });
+    };
+    BattleServices::playCastleHitSound = [](Vec3 p) {
+        OnBoard([&](GameSounds& b) { b.PlayCastleHitSound(p); });
+    };
     BattleServices::playGrenadeBounce = [] {
         OnBoard([](GameSounds& b) { b.PlayGrenadeBounce(); });
     };

@@ -39,7 +39,8 @@ public:
 
     static int TouchCount();
     static Touch GetTouch(int index);
-    // A touch screen is present (then touches drive the game; otherwise the mouse does).
+    // A touch screen is present (the game then adds its on-screen touch controls). Touches and
+    // the mouse are both fed and both count wherever they are present.
     static bool TouchSupported();
     static bool MousePresent();
 

@@ -336,6 +336,11 @@ public:
     void Hide();
     // The open list's rectangle of option `index`, in canvas units, below the box.
     Rect OptionRect(int index) const;
+    // Colours of the open list: each row in the box's own colour (the background its caption
+    // was chosen for), the chosen row set off from the others, and labels in the caption's
+    // colour, unless that would not stand out from the rows (then black or white).
+    Color OptionColor(int index) const;
+    Color OptionTextColor() const;
 
     void Awake() override;
     void LateUpdate() override;
@@ -350,8 +355,8 @@ private:
 // ---- Events -----------------------------------------------------------------------------
 
 // Delivers the pointer to the widgets once a frame, before Update (a world fixed-step hook that
-// RegisterUITypes installs). It reads the mouse (button 0) or, when Input::TouchSupported(),
-// every touch. A press goes to the top-most raycast target under the pointer (later siblings
+// RegisterUITypes installs). It reads every touch and the mouse (button 0), each as its own
+// pointer, so a touch screen and a mouse work side by side. A press goes to the top-most raycast target under the pointer (later siblings
 // are on top, later canvases over earlier ones, overlays over world space) and from there to
 // the nearest widget on it or above it; releasing over the same widget clicks it; a pressed
 // slider follows the pointer. Targets on inactive objects, disabled components or under a

@@ -492,17 +492,18 @@ void Painter::DrawText(const Text& text, const Node& node, const Outline* outlin
     DrawTextBlock(block, source, node.rect, node.alpha, outline);
 }
 
-// The open list: one row per option below the box, the chosen one shaded, labels in the
-// caption's style.
+// The open list: one row per option below the box, in the colours the dropdown gives them,
+// labels in the caption's size.
 void Painter::DrawOpenDropdown(const Dropdown& dropdown, float alpha) {
     const Text* caption = dropdown.captionText.Get();
-    const Color textColor = caption ? caption->color : Color{0.2f, 0.2f, 0.2f, 1};
+    const Color textColor = dropdown.OptionTextColor();
     for (int i = 0; i < static_cast<int>(dropdown.options.size()); ++i) {
         const Rect row = dropdown.OptionRect(i);
         const int size = caption ? caption->fontSize
                                  : std::max(1, static_cast<int>(row.height * 0.5f));
-        const float shade = i == dropdown.value ? 0.85f : 1.0f;
-        Quad(row, 0, 0, 1, 1, Color{shade, shade, shade, alpha}, _white.id);
+        Color rowColor = dropdown.OptionColor(i);
+        rowColor.a = alpha;
+        Quad(row, 0, 0, 1, 1, rowColor, _white.id);
         const std::uint64_t key = (std::uint64_t{1} << 63) |
                                   (static_cast<std::uint64_t>(dropdown.Slot()) << 16) |
                                   static_cast<std::uint64_t>(i & 0xFFFF);

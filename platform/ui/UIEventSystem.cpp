@@ -200,15 +200,15 @@ void EventSystem::Process() {
     EventState& s = State();
     s.over.clear();
     s.overFrame = Time::FrameCount();
-    if (Input::TouchSupported()) {
-        ProcessTouches();
-    } else {
-        ProcessMouse();
-    }
+    // A machine may have a touch screen and a mouse at once: each works its own pointer.
+    ProcessTouches();
+    ProcessMouse();
 }
 
+// While fingers are down they are the pointer; otherwise the mouse is (a mouse resting over a
+// button must not block a finger on the battlefield).
 bool EventSystem::IsPointerOverGameObject() {
-    if (!Input::TouchSupported()) return IsPointerOverGameObject(kMousePointer);
+    if (Input::TouchCount() == 0) return IsPointerOverGameObject(kMousePointer);
     for (int i = 0; i < Input::TouchCount(); ++i) {
         if (IsPointerOverGameObject(Input::GetTouch(i).fingerId)) return true;
     }

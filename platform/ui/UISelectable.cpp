@@ -232,6 +232,46 @@ Rect Dropdown::OptionRect(int index) const {
     return {box.x, box.y - static_cast<float>(index + 1) * box.height, box.width, box.height};
 }
 
+namespace {
+
+// How bright a colour looks (0 black .. 1 white).
+float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+constexpr float kReadableContrast = 0.45f;  // luminance apart that a label needs
+constexpr float kChosenRowShift = 0.2f;     // how far the chosen row moves towards contrast
+
+}  // namespace
+
+Color Dropdown::OptionColor(int index) const {
+    const Image* box = gameObject()->GetComponent<Image>();
+    Color row = box ? box->color : Color{1, 1, 1, 1};
+    row.a = 1;  // the list hides what lies under it
+    if (index != value) return row;
+    // Lighter on a dark list, darker on a light one.
+    const float target = Luminance(row) < 0.5f ? 1.0f : 0.0f;
+    row.r = Mathf::Lerp(row.r, target, kChosenRowShift);
+    row.g = Mathf::Lerp(row.g, target, kChosenRowShift);
+    row.b = Mathf::Lerp(row.b, target, kChosenRowShift);
+    return row;
+}
+
+Color Dropdown::OptionTextColor() const {
+    const Text* caption = captionText.Get();
+    float lightest = 0, darkest = 1;
+    for (int i = 0; i < std::max(1, static_cast<int>(options.size())); ++i) {
+        const float l = Luminance(OptionColor(i));
+        lightest = std::max(lightest, l);
+        darkest = std::min(darkest, l);
+    }
+    if (caption) {
+        const float l = Luminance(caption->color);
+        if (std::min(std::fabs(l - lightest), std::fabs(l - darkest)) >= kReadableContrast) {
+            return caption->color;
+        }
+    }
+    return (lightest + darkest) * 0.5f < 0.5f ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.1f, 1};
+}
+
 void Dropdown::Awake() { SetValueWithoutNotify(value); }
 
 void Dropdown::LateUpdate() { UpdateCaption(); }

@@ -20,6 +20,7 @@
 #include "platform/data/Resources.h"
 #include "platform/physics/Physics.h"
 #include "support/AssetsFixture.h"
+#include "support/UnitTemplateTypes.h"
 
 using namespace platform;
 
@@ -54,7 +55,7 @@ class ArcherTest : public AssetsFixture {
 protected:
     void SetUp() override {
         AssetsFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         ClearSides();
         Random::EndScript();
         Template("Game/TestArrow", R"({ "components": { "Arrow": {} } })");

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kKnightPrice = 30;
+constexpr int kKnightPrice = 20;
 constexpr int kArcherPrice = 70;
 constexpr int kSlots = 48;
 

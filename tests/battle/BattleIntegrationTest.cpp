@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "support/Battlefield.h"
+#include "support/UnitTemplateTypes.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -25,7 +26,7 @@ class BattleIntegrationTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         Random::Seed(7);
         GameModel::SetLevel(3);
         GameModel::ResetBattle();

@@ -132,9 +132,11 @@ TEST_F(BattleRunnerTest, SameSeedAndInputsGiveTheSameResult) {
     ASSERT_TRUE(outcome == "victory" || outcome == "defeat" || outcome == "timeout")
         << first.out;
     EXPECT_EQ(Field(first.out, "levelBefore"), 5);
-    EXPECT_EQ(Field(first.out, "levelAfter"), outcome == "victory" ? 6 : 5);
+    // The battle scene has its mission manager, which takes the outcome to the map: the level
+    // stays whatever the outcome.
+    EXPECT_EQ(Field(first.out, "levelAfter"), 5);
     EXPECT_EQ(Field(first.out, "units"), 5);  // the player's side comes first
-    EXPECT_EQ(Field(first.out, "spent"), 3 * 30 + 2 * 70);
+    EXPECT_EQ(Field(first.out, "spent"), 3 * 20 + 2 * 70);
 }
 
 TEST_F(BattleRunnerTest, WritesTopDownSnapshots) {

@@ -6,6 +6,7 @@
 
 #include "battle/BattleTypes.h"
 #include "platform/core/TypeRegistry.h"
+#include "support/UnitTemplateTypes.h"
 
 using namespace platform;
 
@@ -67,7 +68,7 @@ void ExpectDefault(const FieldInfo& field, Component& component, const Default& 
 // Scenes and templates name these fields; a renamed field or a wrong default would silently
 // change every scene that relies on it.
 TEST(BattleTypesTest, FieldsAreRegisteredUnderTheirSceneNamesWithTheirDefaults) {
-    RegisterBattleTypes();
+    RegisterUnitTemplateTypes();
     for (const DefaultCase& c : kDefaults) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field);
         const TypeInfo* info = TypeRegistry::Find(c.type);
@@ -80,7 +81,7 @@ TEST(BattleTypesTest, FieldsAreRegisteredUnderTheirSceneNamesWithTheirDefaults) 
 }
 
 TEST(BattleTypesTest, TypesWithoutFieldsAreRegisteredToo) {
-    RegisterBattleTypes();
+    RegisterUnitTemplateTypes();
     for (const char* type : {"DontDestroyOnLoad", "DestroyOverlappingFence"}) {
         const TypeInfo* info = TypeRegistry::Find(type);
         ASSERT_NE(info, nullptr) << type;

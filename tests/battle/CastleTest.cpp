@@ -20,6 +20,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "support/AssetsFixture.h"
+#include "support/UnitTemplateTypes.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -40,7 +41,7 @@ class CastleTest : public AssetsFixture {
 protected:
     void SetUp() override {
         AssetsFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         Template("Game/Explosion", R"({"name": "Boom", "rotation": [0, 45, 0]})");
         Template("Castles/Broken", R"({"name": "Rubble"})");
         Manager::victory = false;
@@ -242,7 +243,7 @@ class CastleContentTest : public WorldFixture,
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         Manager::victory = false;
         _sink = Log::AddSink([this](LogLevel level, std::string_view line) {
             if (level != LogLevel::Info) problems.emplace_back(line);
@@ -324,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
 using CastleEffectTest = WorldFixture;
 
 TEST_F(CastleEffectTest, ExplosionLoadsAndGoesAway) {
-    RegisterBattleTypes();
+    RegisterUnitTemplateTypes();
     LogCapture log;
     Ref<GameObject> boom = ResourceSpawner::Spawn("Game/Explosion", {80, 3, 0});
     ASSERT_TRUE(boom);

@@ -21,6 +21,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/UI.h"
 #include "support/AssetsFixture.h"
+#include "support/UnitTemplateTypes.h"
 
 using namespace platform;
 
@@ -36,7 +37,7 @@ class CharacterManagerTest : public AssetsFixture {
 protected:
     void SetUp() override {
         AssetsFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         Preferences::DeleteAll();
         GameModel::ResetBattle();
         UnitsRegistry::Init();

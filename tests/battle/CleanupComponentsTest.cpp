@@ -15,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "support/UnitTemplateTypes.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -25,7 +26,7 @@ class CleanupComponentsTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
     }
     void TearDown() override {
         Random::EndScript();

@@ -10,6 +10,7 @@
 #include "battle/GameModel.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "support/UnitTemplateTypes.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -20,7 +21,7 @@ class CrouchCoverTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         GameModel::Covers.clear();
     }
     void TearDown() override {

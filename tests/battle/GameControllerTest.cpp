@@ -19,6 +19,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "support/AssetsFixture.h"
+#include "support/UnitTemplateTypes.h"
 
 using namespace platform;
 
@@ -94,7 +95,7 @@ class GameControllerTest : public AssetsFixture {
 protected:
     void SetUp() override {
         AssetsFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         Preferences::DeleteAll();
         ResetRandom();
         for (int level = 0; level <= 28; ++level) {

@@ -4,6 +4,7 @@
 #include "battle/InvokePause.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "support/UnitTemplateTypes.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -14,7 +15,7 @@ class InvokePauseTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
     }
 };
 

@@ -26,6 +26,7 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "support/AssetsFixture.h"
+#include "support/UnitTemplateTypes.h"
 
 using namespace platform;
 
@@ -53,7 +54,7 @@ class ManagerTest : public AssetsFixture {
 protected:
     void SetUp() override {
         AssetsFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         NavMesh::Clear();
         Physics::Reset();
         Preferences::DeleteAll();
@@ -402,18 +403,65 @@ TEST_F(ManagerTest, ReturnToAMissingMapSceneIsLoggedAndTheBattleStays) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
 }
 
-// A surrender stops the time; the return to the map still comes, in game time let run again.
-TEST_F(ManagerTest, SurrenderReturnsToTheMap) {
-    Manager& manager = StartBattle();
-    World::Run(1.0f, kStep);
-    manager.surrender();
-    EXPECT_TRUE(Manager::gameOver);
-    EXPECT_EQ(Time::TimeScale(), 0);
-    World::Step(kStep);
-    EXPECT_TRUE(Shown("Game over panel"));
+// Given up in any phase the battle is lost for good: the field stands still behind the
+// game-over panel (no battle time passes, so a time objective two seconds away never holds,
+// and a castle part that falls afterwards does not win it either), the location stays open and
+// the player is led back to the map 3 s later although game time is stopped.
+TEST_F(ManagerTest, AGivenUpBattleStaysLostAndLeadsBackToTheMap) {
+    struct Case {
+        const char* phase;
+        float playedSeconds;  // before the surrender
+        bool paused;
+    };
+    for (const Case& c : {Case{"while the start panel fades", 0, false},
+                          Case{"mid-battle", 1.5f, false}, Case{"while paused", 1.5f, true}}) {
+        SCOPED_TRACE(c.phase);
+        int defeatScreens = 0;
+        BattleServices::setYouLostUI = [&defeatScreens] { ++defeatScreens; };
+        Manager& manager = StartBattle({.timeSeconds = 2});
+        World::Run(c.playedSeconds, kStep);
+        if (c.paused) Time::SetTimeScale(0);
+        const float battleTime = manager.BattleTime();
+
+        manager.surrender();
+        World::Step(kStep);
+        EXPECT_TRUE(Manager::gameOver);
+        EXPECT_TRUE(manager.Surrendered());
+        EXPECT_TRUE(Shown("Game over panel"));
+        EXPECT_FALSE(Shown("Game panel"));
+        EXPECT_EQ(defeatScreens, 1) << "the pause panel goes and the defeat is heard";
+        Manager::victory = true;  // a castle part falling now
+        World::Run(2.5f, kStep);
+        EXPECT_EQ(Time::TimeScale(), 0) << "the fight does not go on behind the panel";
+        EXPECT_FLOAT_EQ(manager.BattleTime(), battleTime);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
+        World::Run(0.75f, kStep);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "Map");
+        EXPECT_FALSE(GameModel::LocationInfo->IsCompleted());
+        EXPECT_EQ(victorySounds, 0);
+        BattleServices::setYouLostUI = nullptr;
+        Time::SetTimeScale(1);
+        World::Clear();
+    }
+}
+
+// A battle already decided is not given up afterwards: the time of a lost battle runs on to its
+// return, and a won one keeps its victory.
+TEST_F(ManagerTest, GivingUpADecidedBattleChangesNothing) {
+    Manager& lost = StartBattle({}, {.playerCastle = false});
+    lost.surrender();
+    EXPECT_FALSE(lost.Surrendered());
     EXPECT_EQ(Time::TimeScale(), 1);
-    World::Run(3.5f, kStep);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Map");
+    World::Clear();
+
+    Manager& won = StartBattle({.timeSeconds = 1});
+    RunUntil(won, 1.25f);
+    ASSERT_TRUE(Manager::victory);
+    won.surrender();
+    EXPECT_FALSE(Manager::gameOver);
+    World::Run(2.0f, kStep);
+    EXPECT_TRUE(Shown("Victory panel"));
+    EXPECT_TRUE(GameModel::LocationInfo->IsCompleted());
 }
 
 TEST_F(ManagerTest, GameOverSequenceRunsAgainOnlyWhenItsPanelWasHidden) {

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "support/UnitTemplateTypes.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -139,7 +140,7 @@ class OverlapDestroyersTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
     }
 
     // Builds the volume and the other object for one case and lets them touch.

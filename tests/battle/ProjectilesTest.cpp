@@ -20,6 +20,7 @@
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
 #include "support/AssetsFixture.h"
+#include "support/UnitTemplateTypes.h"
 
 using namespace platform;
 
@@ -54,7 +55,7 @@ class ProjectilesTest : public AssetsFixture {
 protected:
     void SetUp() override {
         AssetsFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         ClearSides();
         Random::EndScript();
         Template("Game/Explosion3", R"({ "name": "Explosion3" })");

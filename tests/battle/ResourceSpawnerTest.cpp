@@ -14,6 +14,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
+#include "support/UnitTemplateTypes.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -49,7 +50,7 @@ class ResourceSpawnerTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         TypeRegistry::Register<SpawnProbe>("SpawnProbe");
         _previousRoot = Resources::AssetsRoot();
         _root = fs::temp_directory_path() /

@@ -26,6 +26,7 @@
 #include "platform/navigation/Navigation.h"
 #include "support/AssetsFixture.h"
 #include "support/Battlefield.h"
+#include "support/UnitTemplateTypes.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -47,7 +48,7 @@ class SpawnersTest : public AssetsFixture {
 protected:
     void SetUp() override {
         AssetsFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         UnitsRegistry::Init();
         for (const auto& [kind, row] : *UnitsRegistry::UnitsInfo()) {
             Template(row->PrefabPath, R"({"active": false, "components": {"Character": {}}})");
@@ -441,7 +442,10 @@ TEST_F(SpawnersTest, ArmyPointCreatesARandomArmyUnitOfTheThirdSide) {
     // The third side neither clears the enemy's miners nor gives the enemy an order.
     EXPECT_EQ(GameModel::EnemyGoldMiners.size(), 1u);
     EXPECT_EQ(GameModel::EnemyArmyMode, ArmyMode::Attack);
-    EXPECT_TRUE(colored.empty());
+    // It fights the player too, so it never wears the player's colour.
+    ASSERT_EQ(colored.size(), 1u);
+    EXPECT_EQ(colored[0].name, "ArmyArmyM45");
+    EXPECT_TRUE(colored[0].isEnemy);
     EXPECT_FALSE(log.Contains("PrefabPath"));
 }
 
@@ -748,7 +752,7 @@ class EnemyArmyContentTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         Random::Seed(11);
         GameModel::SetLevel(15);
         GameModel::ResetBattle();

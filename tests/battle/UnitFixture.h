@@ -22,6 +22,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/UI.h"
 #include "support/AssetsFixture.h"
+#include "support/UnitTemplateTypes.h"
 
 enum class Side { Player, Enemy, Army };
 
@@ -53,7 +54,7 @@ protected:
 
     void SetUp() override {
         AssetsFixture::SetUp();
-        RegisterBattleTypes();
+        RegisterUnitTemplateTypes();
         platform::NavMesh::Clear();
         platform::Physics::Reset();
         ResetModel();

@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
@@ -101,11 +102,12 @@ protected:
     }
     static void UntilSlotsExist() { Frames(10); }
 
-    // Presses and releases the pointer over a world point, one frame each.
-    static void Tap(Vec3 world) {
+    // Presses and releases the pointer over a world point, one frame each: a finger, or the
+    // mouse.
+    static void Tap(Vec3 world, bool byTouch = Input::TouchSupported()) {
         const Vec3 screen = Camera::Main()->WorldToScreenPoint(world);
         const Vec2 at{screen.x, screen.y};
-        if (Input::TouchSupported()) {
+        if (byTouch) {
             Input::SetTouch(0, at, TouchPhase::Began);
             Frames(1);
             Input::SetTouch(0, at, TouchPhase::Ended);
@@ -119,7 +121,9 @@ protected:
         }
     }
     GameObject* Slot(int index) const { return grid->Buttons.at(index).Get(); }
-    void TapSlot(int index) const { Tap(grid->Buttons.at(index)->transform().Position()); }
+    void TapSlot(int index, bool byTouch = Input::TouchSupported()) const {
+        Tap(grid->Buttons.at(index)->transform().Position(), byTouch);
+    }
 
     CharacterManager* army = nullptr;
     FormationButtonsVisuals* grid = nullptr;
@@ -176,17 +180,29 @@ TEST_F(FormationGridTest, FortyEightSlotsStandOnTheGridAlongTheWorldAxes) {
 
 // ---- Tapping --------------------------------------------------------------------------------
 
+// A touch screen often comes with a mouse: there both deploy.
 TEST_F(FormationGridTest, TapDeploysOnceUntilTheGridIsRestarted) {
-    for (bool touch : {false, true}) {
-        SCOPED_TRACE(touch ? "touch screen" : "mouse");
+    struct Case {
+        const char* what;
+        bool touchScreen;
+        bool byTouch;
+    };
+    const Case cases[] = {
+        {"mouse", false, false},
+        {"touch screen", true, true},
+        {"mouse on a touch screen", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool touch = c.byTouch;
         World::Clear();
         SetUp();
-        Input::SetTouchSupported(touch);
+        Input::SetTouchSupported(c.touchScreen);
         MakeGrid();
         UntilSlotsExist();
         GameModel::Gold = 25;
 
-        TapSlot(7);
+        TapSlot(7, touch);
         ASSERT_EQ(GameModel::PlayerTroops.size(), 1u);
         EXPECT_EQ(GameModel::Gold, 15);
         EXPECT_FALSE(Slot(7)->ActiveSelf());
@@ -194,13 +210,13 @@ TEST_F(FormationGridTest, TapDeploysOnceUntilTheGridIsRestarted) {
                                  Slot(7)->transform().Position()),
                   0.5f);
 
-        TapSlot(7);  // through the deployed unit, onto the field
+        TapSlot(7, touch);  // through the deployed unit, onto the field
         EXPECT_EQ(GameModel::PlayerTroops.size(), 1u);
         EXPECT_EQ(GameModel::Gold, 15);
 
         grid->RestartButtons();
         EXPECT_TRUE(Slot(7)->ActiveSelf());
-        TapSlot(7);
+        TapSlot(7, touch);
         EXPECT_EQ(GameModel::PlayerTroops.size(), 2u);
         EXPECT_EQ(GameModel::Gold, 5);
     }
@@ -321,6 +337,27 @@ TEST_F(FormationGridTest, ClearArmyFreesTheUsedSlots) {
     EXPECT_EQ(testing_support::LiveCount(GameModel::EnemyTargets), 0);
     TapSlot(10);
     EXPECT_EQ(GameModel::PlayerTroops.size(), 1u);
+}
+
+// The battle scene as shipped, on a machine with a touch screen and a mouse: the mouse picks
+// the troop and deploys it on a slot, and a finger deploys on another; the touch controls
+// still come.
+TEST_F(FormationGridTest, ShippedSceneTakesTheMouseAndFingersOnATouchScreen) {
+    World::Clear();
+    Input::SetTouchSupported(true);
+    SceneManager::LoadSceneNow("Game");
+    Frames(70);
+    EXPECT_NE(World::Find("Mobile"), nullptr) << "the touch controls of a touch screen";
+    FormationButtonsVisuals* shipped = FormationButtonsVisuals::Instance.Get();
+    ASSERT_NE(shipped, nullptr);
+    GameModel::Gold = 1000;
+    const auto tapSlot = [&](std::size_t index, bool byTouch) {
+        Tap(shipped->Buttons.at(index)->transform().Position(), byTouch);
+    };
+    tapSlot(3, false);
+    EXPECT_EQ(GameModel::PlayerTroops.size(), 1u) << "the mouse deploys";
+    tapSlot(20, true);
+    EXPECT_EQ(GameModel::PlayerTroops.size(), 2u) << "a finger deploys";
 }
 
 }  // namespace

@@ -192,4 +192,23 @@ TEST_F(FrameRateTest, CounterSmoothsTheFrameTime) {
     EXPECT_EQ(text->text, "33");  // a pause holds the number
 }
 
+// The window loop feeds the game at most Time::kMaxFrameDelta a frame; both meters still read
+// the frame as long as it really took, so a game at 4 frames a second reads 4 (red), not 10.
+TEST_F(FrameRateTest, SlowFramesShowThroughTheWindowLoopsClamp) {
+    Meter();
+    GameObject* object = World::CreateObject("Counter");
+    auto* counterText = object->AddComponent<Text>();
+    auto* counter = object->AddComponent<FPSCounter>();
+    RegisteredField<Ref<Text>>(*counter, "_textFps") = counterText;
+    constexpr float kSlowFrame = 0.25f;
+    for (int i = 0; i < 80; ++i) {
+        Time::NoteMeasuredFrame(kSlowFrame);
+        World::Step(Time::ClampFrameDelta(kSlowFrame));
+    }
+    EXPECT_NEAR(HUDFPS::fps, 4.0f, 0.01f);
+    EXPECT_EQ(label->text, "4.00 FPS");
+    EXPECT_EQ(label->color, HUDFPS::kSlowColor);
+    EXPECT_EQ(counterText->text, "4");
+}
+
 }  // namespace

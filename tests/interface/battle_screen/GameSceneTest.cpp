@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,41 +30,18 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
-#include "support/WorldFixture.h"
+#include "support/ShippedSceneFixture.h"
 
 using namespace platform;
 
 namespace {
 
-// Any object of the scene by name, shown or hidden.
-GameObject* Named(std::string_view name) {
-    for (GameObject* root : World::Roots()) {
-        if (root->name == name) return root;
-        if (GameObject* found = root->FindDescendant(name)) return found;
-    }
-    return nullptr;
-}
-
-class GameSceneTest : public WorldFixture {
+class GameSceneTest : public ShippedSceneFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        RegisterBattleTypes();
-        RegisterInterfaceTypes();
-        Preferences::DeleteAll();
-        GameModel::LocationInfo = nullptr;
-        Input::Reset();
-        EventSystem::Reset();
-        Input::SetTouchSupported(false);
+        ShippedSceneFixture::SetUp();
         SceneManager::LoadSceneNow("Game");
         ASSERT_EQ(SceneManager::ActiveSceneName(), "Game");
-    }
-    void TearDown() override {
-        Input::Reset();
-        EventSystem::Reset();
-        GameModel::LocationInfo = nullptr;
-        Time::SetTimeScale(1);
-        WorldFixture::TearDown();
     }
     static std::vector<GameObject*> Slots() {
         std::vector<GameObject*> slots;
@@ -79,7 +57,10 @@ protected:
     // Taps a deploy slot with the selected troop (the first) and returns the unit it brought.
     static GameObject* DeployOn(std::size_t slotIndex) {
         const std::size_t before = GameModel::PlayerTroops.size();
+        // The pointer comes to the slot a frame before it presses, as a hand brings it: a jump
+        // in the pressed frame would drag the camera.
         Input::SetMousePosition(ScreenPointOf(Slots().at(slotIndex)->transform().Position()));
+        Frames(1);
         Input::SetMouseButton(0, true);
         Frames(1);
         Input::SetMouseButton(0, false);
@@ -171,8 +152,9 @@ TEST_F(GameSceneTest, EveryObjectTheBattleFindsByNameIsThere) {
     EXPECT_FALSE(Named("Notification window")->ActiveSelf());
 }
 
-// Prices and build times are the unit table's; every location's offer of kinds is covered and
-// the first mission's two kinds are affordable with the first level's gold.
+// Prices and build times are the unit table's, but for the first mission's two kinds, which are
+// priced so that the first battle's lesson (two gold miners, three soldiers) can be paid with
+// the gold of level 0; every location's offer of kinds is covered.
 TEST_F(GameSceneTest, TroopEntriesFollowTheUnitTable) {
     Frames(1);
     CharacterManager* army = CharacterManager::Instance.Get();
@@ -182,7 +164,9 @@ TEST_F(GameSceneTest, TroopEntriesFollowTheUnitTable) {
         const Troop& troop = army->TroopAt(static_cast<int>(i));
         SCOPED_TRACE("troop " + std::to_string(i) + " " + UnitTypeName(troop.UnitType));
         const auto row = UnitsRegistry::Info(troop.UnitType);
-        EXPECT_EQ(troop.troopCosts, row->Price);
+        if (i >= 2) {
+            EXPECT_EQ(troop.troopCosts, row->Price);
+        }
         EXPECT_EQ(troop.buildTime, static_cast<float>(row->BuildTime));
         ASSERT_TRUE(troop.deployableTroops);
         EXPECT_EQ(troop.deployableTroops.path, row->PrefabPath);
@@ -194,10 +178,9 @@ TEST_F(GameSceneTest, TroopEntriesFollowTheUnitTable) {
         ASSERT_TRUE(troop.button);
         EXPECT_NE(troop.button->gameObject()->GetComponent<Image>(), nullptr);
     }
-    GameModel::SetLevel(1);
+    GameModel::SetLevel(0);
     GameModel::ResetGold();
-    EXPECT_LE(army->GetUnitPrice(0), GameModel::Gold);
-    EXPECT_LE(army->GetUnitPrice(1), GameModel::Gold);
+    EXPECT_LE(2 * army->GetUnitPrice(0) + 3 * army->GetUnitPrice(1), GameModel::Gold);
 }
 
 // Every slot stands in view, clear of the interface, and the camera's ray through it finds it.
@@ -255,11 +238,6 @@ TEST_F(GameSceneTest, PlayWithoutUnitsWaitsForOkInTheMessageWindow) {
 }
 
 // ---- The battle screen ------------------------------------------------------------------------
-
-bool Shown(const char* name) {
-    GameObject* o = Named(name);
-    return o && o->ActiveInHierarchy();
-}
 
 // Each phase shows its own widgets: the deploy strip, PLAY and Clear army leave when the battle
 // starts (they stayed on screen through the whole battle), pause and the battle's tools come;
@@ -384,9 +362,10 @@ TEST_F(GameSceneTest, NoTwoWidgetsOverlapInEitherPhase) {
     ExpectWidgetsApartAtCommonSizes("fighting");
 }
 
-// At the starting view a deployed figure stands tall enough, with limbs thick enough, to make
-// out on a 1280 x 720 screen; the whole grid stays in view (EverySlotCanBeTapped). Drawn at the
-// old sizes a figure was ten pixels tall, with limbs thinner than a pixel.
+// At the starting view a standing figure is at least 30 pixels tall on a 1280 x 720 screen,
+// on every slot of the grid, with limbs a few pixels thick; the whole grid stays in view
+// (EverySlotCanBeTapped). From the far camera the game first had, a figure was 14 pixels tall:
+// soldiers could not be told from one another.
 TEST_F(GameSceneTest, ADeployedFigureCanBeMadeOutAtTheStartingView) {
     Frames(70);
     GameObject* unit = DeployOn(20);
@@ -394,12 +373,41 @@ TEST_F(GameSceneTest, ADeployedFigureCanBeMadeOutAtTheStartingView) {
     auto* figure = unit->GetComponentInChildren<StickFigure>();
     ASSERT_NE(figure, nullptr);
     const LookDefinition& look = figure->Look();
-    const Vec3 feet = figure->transform().Position();
-    const Vec2 foot = ScreenPointOf(feet);
-    const Vec2 top = ScreenPointOf(feet + Vec3{0, look.size, 0});
-    const Vec2 limb = ScreenPointOf(feet + Vec3{look.size * look.proportions.thickness, 0, 0});
-    EXPECT_GE(top.y - foot.y, 14.0f) << "pixels from feet to head";
-    EXPECT_GE(limb.x - foot.x, 1.5f) << "pixels across a limb";
+    for (GameObject* slot : Slots()) {
+        const Vec3 feet = slot->transform().Position();
+        SCOPED_TRACE("slot at " + std::to_string(feet.x) + ", " + std::to_string(feet.z));
+        const Vec2 foot = ScreenPointOf(feet);
+        const Vec2 top = ScreenPointOf(feet + Vec3{0, look.size, 0});
+        const Vec2 limb =
+            ScreenPointOf(feet + Vec3{look.size * look.proportions.thickness, 0, 0});
+        EXPECT_GE(top.y - foot.y, 30.0f) << "pixels from feet to head";
+        EXPECT_GE(limb.x - foot.x, 3.0f) << "pixels across a limb";
+    }
+}
+
+// The armies' first clash, played out in the real scene, happens in the starting view, clear
+// of the interface.
+TEST_F(GameSceneTest, TheFirstClashHappensInTheStartingView) {
+    Frames(70);
+    ASSERT_NE(DeployOn(20), nullptr);
+    GameController::Instance->OnBattlePlay();
+    constexpr float kClashDistance = 2.0f;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        Frames(1);
+        for (GameObject* knight : World::FindGameObjectsWithTag("Knight")) {
+            for (GameObject* enemy : World::FindGameObjectsWithTag("Enemy")) {
+                const Vec3 a = knight->transform().Position();
+                const Vec3 b = enemy->transform().Position();
+                if (std::hypot(a.x - b.x, a.z - b.z) > kClashDistance) continue;
+                const Vec2 p = ScreenPointOf((a + b) * 0.5f);
+                EXPECT_TRUE(p.x > 0 && p.x < Screen::Width() && p.y > 0 && p.y < Screen::Height())
+                    << "the clash at x " << a.x << " is off screen at " << p.x << ", " << p.y;
+                EXPECT_EQ(EventSystem::RaycastTop(p), nullptr) << "under the interface";
+                return;
+            }
+        }
+    }
+    FAIL() << "the armies never met";
 }
 
 }  // namespace

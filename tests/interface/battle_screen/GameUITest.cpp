@@ -35,6 +35,7 @@
 #include "platform/core/World.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
@@ -264,14 +265,45 @@ TEST_F(GameUIPanelsTest, GoldLabelShowsTenTimesTheGold) {
 }
 
 // Play covers the field for a moment even when it turns out there is nothing to send yet;
-// the cover goes away by itself.
+// the cover fades away by itself, also while the message window that then opens holds game
+// time (it used to stay, and the player saw a black field behind the message).
 TEST_F(GameUIPanelsTest, PlayShowsTheBlackFlashThatFadesByItself) {
-    MakeScene();
-    GameObject* flash = ui->FindChild("Black flash");
-    ASSERT_TRUE(UI::Click(*play));
-    EXPECT_TRUE(Shown(flash));
-    World::Run(0.5f);
-    EXPECT_FALSE(Shown(flash));
+    for (float timeScale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(timeScale);
+        World::Clear();
+        MakeScene();
+        GameObject* flash = ui->FindChild("Black flash");
+        ASSERT_TRUE(UI::Click(*play));
+        EXPECT_TRUE(Shown(flash));
+        Time::SetTimeScale(timeScale);
+        Frames(6);
+        ASSERT_TRUE(Shown(flash)) << "a flash, not a blink";
+        const float alpha = flash->GetComponent<Image>()->color.a;
+        EXPECT_LT(alpha, 1.0f) << "it fades";
+        EXPECT_GT(alpha, 0.0f);
+        Frames(30);
+        EXPECT_FALSE(Shown(flash));
+        // The next Play shows it again at full black.
+        Time::SetTimeScale(1);
+        BattleServices::setBlackLoadingTemp();
+        EXPECT_TRUE(Shown(flash));
+        EXPECT_EQ(flash->GetComponent<Image>()->color.a, 1.0f);
+    }
+}
+
+// The battle scene as shipped: Play with no unit opens the message window, which stops game
+// time; the field behind it is not left black.
+TEST_F(GameUITest, ShippedSceneClearsTheBlackFlashBehindTheMessage) {
+    SceneManager::LoadSceneNow("Game");
+    Frames(70);
+    ASSERT_NE(GameController::Instance.Get(), nullptr);
+    GameController::Instance->OnBattlePlay();
+    ASSERT_EQ(Time::TimeScale(), 0.0f) << "the message window holds the game";
+    GameObject* flash = GameUI::Instance->gameObject()->FindChild("Black flash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(flash->ActiveSelf());
+    Frames(30);
+    EXPECT_FALSE(flash->ActiveSelf());
 }
 
 TEST_F(GameUIPanelsTest, RestartShowsTheSceneCoverAgain) {
@@ -373,21 +405,34 @@ protected:
     std::vector<UnitButton> unitButtons;
 };
 
-TEST_F(UnitPanelTest, ButtonsLockByLevel) {
+// By level, and by the number of troop kinds that the battle's location offers (all of them
+// without a location).
+TEST_F(UnitPanelTest, ButtonsLockByLevelAndByTheOfferedKinds) {
     enum class Look { Open, Locked, Hidden };
+    constexpr int kNoLocation = -1;
     struct Case {
         int level;
         int index;
         Look look;
+        int offered = kNoLocation;
     };
     const Case cases[] = {
         {2, 3, Look::Locked}, {3, 3, Look::Open},   {1, 0, Look::Open},
         {9, 8, Look::Hidden}, {9, 9, Look::Hidden}, {10, 8, Look::Open},
         {10, 9, Look::Open},  {10, 10, Look::Locked}, {11, 10, Look::Open},
+        {20, 11, Look::Open},
+        {20, 1, Look::Open, 2}, {20, 2, Look::Locked, 2}, {20, 11, Look::Locked, 2},
+        {2, 3, Look::Locked, 4}, {20, 3, Look::Open, 4}, {20, 0, Look::Locked, 0},
+        {20, 11, Look::Open, 30}, {10, 9, Look::Locked, 9},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + ", button " + std::to_string(c.index));
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", button " + std::to_string(c.index) +
+                     ", offered " + std::to_string(c.offered));
         World::Clear();
+        GameModel::LocationInfo =
+            c.offered == kNoLocation
+                ? nullptr
+                : std::make_shared<LocationInfo>("0_1", 0, 0, 0, 0, "Test", c.offered, 600, false);
         MakePanel(c.level);
         Settle();
         const UnitButton& b = unitButtons[c.index];

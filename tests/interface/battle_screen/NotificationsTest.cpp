@@ -101,12 +101,19 @@ TEST_F(NotificationsTest, ShowStopsGameTimeUntilOkIsPressed) {
     EXPECT_EQ(World::Find("Destroyed in half a second"), nullptr);
 }
 
-TEST_F(NotificationsTest, OkRunsTimeAtFullSpeedWhateverItWasBefore) {
+// OK gives back the time as it ran when the window opened: a message over a paused battle must
+// not set the battle running behind the "Paused" panel.
+TEST_F(NotificationsTest, OkGivesBackTheTimeScaleOfTheOpening) {
     NotificationUI* ui = MakeWindow();
-    Time::SetTimeScale(0.25f);
-    ui->ShowNotification("Slow");
-    ui->OnButtonOk();
-    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    for (const float before : {1.0f, 0.0f, 0.25f}) {
+        SCOPED_TRACE(before);
+        Time::SetTimeScale(before);
+        ui->ShowNotification("First");
+        ui->ShowNotification("Second, over the first");
+        EXPECT_EQ(Time::TimeScale(), 0.0f);
+        ui->OnButtonOk();
+        EXPECT_EQ(Time::TimeScale(), before);
+    }
 }
 
 TEST_F(NotificationsTest, SecondShowReplacesTheTextAndOneOkCloses) {

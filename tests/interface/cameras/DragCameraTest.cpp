@@ -306,6 +306,29 @@ protected:
     }
 };
 
+// A touch screen with a mouse: the mouse drags the mouse way (the whole axis, unscaled) and a
+// finger afterwards the touch way (a tenth of its pixels); neither is ignored.
+TEST_F(TouchDragTest, TheMouseDragsBesideTheFingers) {
+    Inertia* drag = MakeRig(0, -500, 500);
+    Vec2 at = kMiddle;
+    MousePress(at);
+    EXPECT_TRUE(drag->Dragging());
+    MouseMove(at, 20, 1);
+    EXPECT_FLOAT_EQ(drag->speed.x, 2.0f);
+    EXPECT_NEAR(RigX(), -2.0f, 1e-4f);
+    MouseRelease();
+    EXPECT_FALSE(drag->Dragging());
+    Frames(600);
+    const float rested = RigX();
+
+    at = kMiddle;
+    TouchDown(at);
+    EXPECT_TRUE(drag->Dragging());
+    TouchMove(at, 30, 1);
+    EXPECT_FLOAT_EQ(drag->speed.x, 30);
+    EXPECT_NEAR(RigX(), rested - 3, 1e-3f);
+}
+
 TEST_F(TouchDragTest, OneFingerMovesTheRigByATenthOfItsPixels) {
     Inertia* drag = MakeRig(0, -500, 500);
     Vec2 at = kMiddle;
@@ -328,15 +351,6 @@ TEST_F(TouchDragTest, OneFingerMovesTheRigByATenthOfItsPixels) {
     const float coasting = RigX();
     Frames(5);
     EXPECT_LT(RigX(), coasting);
-}
-
-TEST_F(TouchDragTest, TheMouseDoesNotDragOnATouchScreen) {
-    Inertia* drag = MakeRig(0);
-    Vec2 at = kMiddle;
-    MousePress(at);
-    MouseMove(at, 20, 5);
-    EXPECT_FLOAT_EQ(RigX(), 0);
-    EXPECT_FALSE(drag->Dragging()) << "a drag needs a finger on a touch screen";
 }
 
 TEST_F(TouchDragTest, TwoFingersNeitherSampleNorEndTheDrag) {
@@ -600,15 +614,15 @@ TEST_F(BattleCameraRigTest, TheMainCameraCarriesTheDragCameraAndTheListener) {
     EXPECT_FALSE(Inertia::Instance->CameraNearEnemyCastle());
 }
 
-TEST_F(BattleCameraRigTest, FramesTheDeployAreaTheEnemysApproachAndBothCastles) {
-    for (float x : {-62.0f, -40.0f, -20.0f}) {
-        for (float z : {-12.0f, 8.0f}) EXPECT_TRUE(OnScreen({x, 0, z})) << x << ", " << z;
-    }
-    for (float x : {0.0f, 20.0f, 60.0f}) {
-        for (float z : {-25.0f, 25.0f}) EXPECT_TRUE(OnScreen({x, 0, z})) << x << ", " << z;
-    }
-    EXPECT_TRUE(OnScreen({-80, 0, 0}));
-    EXPECT_TRUE(OnScreen({80, 0, 0}));
+// The starting view is close enough to make out the figures: it frames the deploy grid (x -62
+// to -26, z -12 to 8) and the ground before it where the armies first meet (around x -5); the
+// castles are a drag away.
+TEST_F(BattleCameraRigTest, FramesTheDeployAreaAndTheFirstClash) {
+    const Vec3 inView[] = {{-64, 0, -4}, {-64, 0, 0}, {-56, 0, -14}, {-56, 0, 10},
+                           {-24, 0, -4}, {-24, 0, 0}, {-32, 0, -14}, {-32, 0, 10},
+                           {-10, 0, -5}, {0, 0, -5}};
+    for (const Vec3& p : inView) EXPECT_TRUE(OnScreen(p)) << p.x << ", " << p.z;
+    EXPECT_FALSE(OnScreen({80, 0, 0})) << "the enemy castle is not in the starting view";
 }
 
 // Screen-wide drags of 40 pixels a frame, then a second to coast.
@@ -633,14 +647,14 @@ TEST_F(BattleCameraRigTest, DragsReachEachCastleAndStopThere) {
     EXPECT_TRUE(drag->CameraNearPlayerCastle());
     EXPECT_TRUE(OnScreen({-80, 0, 0}));
     const float leftmost = camera->transform().Position().x;
-    EXPECT_GT(leftmost, -50 - 4.01f) << "at most one step of 40 pixels past the bound";
+    EXPECT_GT(leftmost, -60 - 4.01f) << "at most one step of 40 pixels past the bound";
     Frames(60);
     EXPECT_FLOAT_EQ(camera->transform().Position().x, leftmost);
 
     for (int i = 0; i < 6; ++i) DragAcross(1100, 300);
     EXPECT_TRUE(drag->CameraNearEnemyCastle());
     EXPECT_TRUE(OnScreen({80, 0, 0}));
-    EXPECT_LT(camera->transform().Position().x, 40 + 4.01f);
+    EXPECT_LT(camera->transform().Position().x, 60 + 4.01f);
 }
 
 // The controller holds plain component handles: the scene's paths must lead to objects whose

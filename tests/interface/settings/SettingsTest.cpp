@@ -489,6 +489,30 @@ TEST_F(SettingsTest, InSinglePlayerTheOpenMenuPausesTheGameAndTheDragCamera) {
     EXPECT_EQ(buttonSounds, 2);
 }
 
+// Opened over a paused battle (time stopped, drag camera off) the menu leaves it paused when it
+// closes; opened twice, one close still gives back what the first open found.
+TEST_F(SettingsTest, ClosingGivesBackTheTimeAndTheDragCameraAsTheyWere) {
+    StartMenu();
+    auto* drag = World::CreateObject("Drag camera")->AddComponent<Inertia>();
+    Frames(1);
+    struct Case {
+        float timeScale;
+        bool dragOn;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{0, true}}) {
+        SCOPED_TRACE(std::to_string(c.timeScale) + (c.dragOn ? " drag on" : " drag off"));
+        Time::SetTimeScale(c.timeScale);
+        drag->SetEnabled(c.dragOn);
+        settings->openSettingsMenu();
+        settings->openSettingsMenu();
+        EXPECT_EQ(Time::TimeScale(), 0);
+        EXPECT_FALSE(drag->Enabled());
+        settings->closeSettingsMenu();
+        EXPECT_EQ(Time::TimeScale(), c.timeScale);
+        EXPECT_EQ(drag->Enabled(), c.dragOn);
+    }
+}
+
 TEST_F(SettingsTest, InVersusTheMenuNeitherPausesNorTouchesTheDragCamera) {
     MakeMenu()->multiplayer = true;
     auto* drag = World::CreateObject("Drag camera")->AddComponent<Inertia>();

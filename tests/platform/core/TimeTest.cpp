@@ -43,6 +43,18 @@ TEST_F(TimeTest, TheWindowLoopClampsLongFrames) {
     EXPECT_FLOAT_EQ(Time::ClampFrameDelta(-1.0f), 0.0f);
 }
 
+// The game steps by the clamped time; the measured one is kept beside it for one frame only.
+TEST_F(TimeTest, MeasuredFrameTimeIsNotClamped) {
+    World::Step(0.02f);
+    EXPECT_FLOAT_EQ(Time::MeasuredDeltaTime(), 0.02f) << "nothing noted: the step itself";
+    Time::NoteMeasuredFrame(0.7f);
+    World::Step(Time::ClampFrameDelta(0.7f));
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), Time::kMaxFrameDelta);
+    EXPECT_FLOAT_EQ(Time::MeasuredDeltaTime(), 0.7f);
+    World::Step(0.02f);
+    EXPECT_FLOAT_EQ(Time::MeasuredDeltaTime(), 0.02f);
+}
+
 TEST_F(TimeTest, TheHeadlessLoopRunsWholeFixedSteps) {
     World::Run(1.0f);
     EXPECT_EQ(Time::FrameCount(), 60);

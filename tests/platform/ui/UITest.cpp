@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -357,20 +358,29 @@ TEST_F(UITest, ClicksWorkWhileGameTimeIsStopped) {
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
 }
 
-TEST_F(UITest, TouchesTapWidgetsWhenTheScreenHasTouch) {
+// A touch screen often comes with a mouse: both click, each as its own pointer, also in the
+// same frame on different widgets.
+TEST_F(UITest, TouchesAndTheMouseBothTapWidgetsWhenTheScreenHasTouch) {
     Input::SetTouchSupported(true);
     GameObject* canvas = MakeCanvas();
     Button* button = MakeButton(canvas, "Play", {0, 0}, {100, 100});
+    MakeButton(canvas, "Quit", {300, 0}, {100, 100});
     EXPECT_TRUE(UI::Click(*button->gameObject()));
     EXPECT_EQ(_clicks["Play"], 1);
-    // The mouse does not count while touches drive the game.
     Tap({50, 50});
-    EXPECT_EQ(_clicks["Play"], 1);
+    EXPECT_EQ(_clicks["Play"], 2) << "the mouse counts beside the touches";
     // A touch that begins and ends between two frames is still a tap.
     Input::SetTouch(3, {50, 50}, TouchPhase::Began);
     Input::SetTouch(3, {50, 50}, TouchPhase::Ended);
     World::Step(kStep);
-    EXPECT_EQ(_clicks["Play"], 2);
+    EXPECT_EQ(_clicks["Play"], 3);
+    // A finger on one button and the mouse on the other: each clicks its own.
+    Input::SetTouch(0, {50, 50}, TouchPhase::Began);
+    Press({350, 50});
+    Input::SetTouch(0, {50, 50}, TouchPhase::Ended);
+    Release({350, 50});
+    EXPECT_EQ(_clicks["Play"], 4);
+    EXPECT_EQ(_clicks["Quit"], 1);
 }
 
 // ---- Bindings ---------------------------------------------------------------------------
@@ -499,6 +509,52 @@ TEST_F(UITest, ToggleFlipsOnClickAndShowsItsMark) {
     EXPECT_EQ(receiver->values, (std::vector<float>{0, 1}));
 }
 
+// How bright a colour looks, as the list's colours are judged.
+float Brightness(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// The open list draws its rows in the box's own colour and its labels so that they stand out
+// from every row: a white caption on a dark box used to come out white on white rows.
+TEST_F(UITest, OpenDropdownListIsReadableOnAnyBox) {
+    struct Case {
+        const char* what;
+        bool boxImage;
+        Color box, caption;
+        bool keepsCaptionColour;
+    };
+    const Case cases[] = {
+        {"white caption, dark box", true, {0.18f, 0.2f, 0.24f, 1}, {1, 1, 1, 1}, true},
+        {"dark caption, light box", true, {0.9f, 0.9f, 0.9f, 1}, {0.1f, 0.1f, 0.2f, 1}, true},
+        {"white caption, white box", true, {1, 1, 1, 1}, {1, 1, 1, 1}, false},
+        {"white caption, no box picture", false, {}, {1, 1, 1, 1}, false},
+        {"half-clear dark box", true, {0.1f, 0.1f, 0.1f, 0.3f}, {1, 1, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World::Clear();
+        GameObject* canvas = MakeCanvas();
+        GameObject* o = Box(canvas, "Choice", {100, 400}, {200, 40});
+        if (c.boxImage) o->AddComponent<Image>()->color = c.box;
+        auto* caption = Box(o, "Label", {0, 0}, {200, 40})->AddComponent<Text>();
+        caption->color = c.caption;
+        auto* dropdown = o->AddComponent<Dropdown>();
+        dropdown->options = {"Off", "Two", "Four"};
+        dropdown->captionText = caption;
+        dropdown->value = 1;
+        World::Step(kStep);
+
+        const Color text = dropdown->OptionTextColor();
+        EXPECT_EQ(text == c.caption, c.keepsCaptionColour);
+        for (int i = 0; i < 3; ++i) {
+            const Color row = dropdown->OptionColor(i);
+            EXPECT_EQ(row.a, 1.0f) << "row " << i << " hides what is under the list";
+            EXPECT_GE(std::fabs(Brightness(text) - Brightness(row)), 0.45f) << "row " << i;
+        }
+        EXPECT_FALSE(dropdown->OptionColor(1) == dropdown->OptionColor(0))
+            << "the chosen row is marked";
+        EXPECT_EQ(dropdown->OptionColor(0), dropdown->OptionColor(2));
+    }
+}
+
 TEST_F(UITest, DropdownOpensChoosesAndClosesOnAClickElsewhere) {
     GameObject* canvas = MakeCanvas();
     MakeButton(canvas, "Behind", {0, 0}, {800, 200});
@@ -573,8 +629,20 @@ TEST_F(UITest, PointerOverInterfaceIsAskedPerTouch) {
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject(2));
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject(7)) << "no such finger";
     EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
+    // While fingers are down they are the pointer: a mouse resting over the button does not
+    // make a finger on the field count as on the interface.
+    Input::SetMousePosition({50, 50});
     Input::SetTouch(1, {50, 50}, TouchPhase::Ended);
     World::Step(kStep);
+    World::Step(kStep);
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(2));
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
+    // With no finger left the mouse is the pointer.
+    Input::SetTouch(2, {500, 500}, TouchPhase::Ended);
+    World::Step(kStep);
+    World::Step(kStep);
+    EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
+    Input::SetMousePosition({500, 500});
     World::Step(kStep);
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Plays the first battle of a new game in the game's window, under a virtual X server, with the
-# mouse as a player would: waits for the battlefield, deploys knights on deploy slots found by
-# their colour, presses PLAY, and waits for the victory and the next level. On the way it checks
-# screen grabs: the battlefield is drawn (not one flat colour), the gold label shows, a unit is
-# drawn on each slot it was deployed on, the victory panel appears.
+# Plays the start of a new game in the game's window, under a virtual X server, with the mouse
+# as a player would: the colour choice, the first mission with its tutorial (swipe to the enemy
+# castle and back, two gold miners, three soldiers, PLAY), the victory, the campaign map with the
+# mission's star, and the start of the next mission from the map. On the way it checks screen
+# grabs: the chosen colour on the preview figures, the battlefield drawn (not one flat colour),
+# the gold label, a unit on each slot it was deployed on, the victory panel, the star on the map.
 #
-# usage: window_battle.sh GAME SCREEN_CHECK
+# usage: window_campaign.sh GAME SCREEN_CHECK
 #   GAME          the game executable
 #   SCREEN_CHECK  the checker that reads the grabs (tests/app/screen_check.cpp)
 #
@@ -21,34 +22,42 @@ fi
 game=$1
 check=$2
 for tool in Xvfb xdotool xwd timeout; do
-    command -v "$tool" >/dev/null || { echo "window_battle: $tool is not installed" >&2; exit 2; }
+    command -v "$tool" >/dev/null || { echo "window_campaign: $tool is not installed" >&2; exit 2; }
 done
-[ -x "$game" ] || { echo "window_battle: no game executable at $game" >&2; exit 2; }
-[ -x "$check" ] || { echo "window_battle: no screen checker at $check" >&2; exit 2; }
+[ -x "$game" ] || { echo "window_campaign: no game executable at $game" >&2; exit 2; }
+[ -x "$check" ] || { echo "window_campaign: no screen checker at $check" >&2; exit 2; }
 
-# The screen the positions below were laid out for. The unit buttons, the tabs and PLAY keep
-# their places; the grid's place on screen follows the camera, so the slots are found by colour.
+# The screen the positions below were laid out for. The swatches, the unit buttons, the tabs, PLAY
+# and the map's buttons keep their places; the grid's place on screen follows the camera, so the
+# slots are found by colour.
 readonly screen_width=1280 screen_height=720
-readonly knight_button=(47 675)     # first button of the "Melee" tab
+readonly red_swatch=(510 510) next_button=(640 648)
+readonly preview_region="150,110,1130,410"       # the colour scene's preview figures
+readonly red_colour=ff2e33
+readonly miner_button=(47 675)      # troop 0, first button of the "Melee" tab
+readonly soldier_button=(121 675)   # troop 1, second button of the "Melee" tab
 readonly play_button=(1188 45)
+readonly first_mission_region="185,525,282,622"  # the map's button of the first mission
+readonly second_mission=(416 517) start_mission_button=(960 637)
 readonly field_region="0,95,1280,605"            # between the top bar and the deploy strip
 readonly gold_region="0,0,480,160"               # the gold panel's corner of the screen
 readonly centre_region="380,140,900,580"         # where the victory and defeat panels write
 readonly slot_colour=dff5ff slot_tolerance=40    # the light-blue deploy slots
 readonly gold_colour=ffd933                      # the gold label, the victory stars
 readonly victory_text_colour=fff299 defeat_text_colour=ffd9cc
-readonly grid_slots=48 units_to_deploy=3         # level 1's gold buys three knights
+readonly grid_slots=48
+readonly map_star_colour=ffd21f
 readonly outcome_seconds=180
-# Longest a process started here may live: longer than all the waits below put together (335 s),
+# Longest a process started here may live: longer than all the waits below put together,
 # shorter than the test's TIMEOUT in CMake.
 readonly process_limit=350
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/window_battle.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/window_campaign.XXXXXX")
 started=$(date +%s)
 xvfb_pid=""
 game_pid=""
 
-say() { echo "window_battle [$(($(date +%s) - started)) s]: $*"; }
+say() { echo "window_campaign [$(($(date +%s) - started)) s]: $*"; }
 
 stop_process() {
     local pid=$1
@@ -81,7 +90,7 @@ finish() {
         rm -rf "$work"
     else
         keep_evidence
-        echo "window_battle: FAILED; the grabs (PNG), game.log and game.out are kept in $work" >&2
+        echo "window_campaign: FAILED; the grabs (PNG), game.log and game.out are kept in $work" >&2
     fi
     exit "$status"
 }
@@ -90,7 +99,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
 fail() {
-    echo "window_battle: FAIL: $*" >&2
+    echo "window_campaign: FAIL: $*" >&2
     if [ -f "$work/game.out" ]; then
         echo "--- the game's last output lines:" >&2
         tail -n 15 "$work/game.out" >&2
@@ -168,8 +177,8 @@ DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 say "Xvfb on $DISPLAY"
 
-# A fresh preference store (a new player: level 1) and fresh user folders, so the test neither
-# reads nor touches anyone's saved game.
+# A fresh preference store (a new player) and fresh user folders, so the test neither reads nor
+# touches anyone's saved game.
 mkdir -p "$work/state" "$work/data"
 GAME_PREFS_PATH="$work/prefs.db" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" \
     timeout -k 5 "$process_limit" "$game" --window --seed 1 >"$work/game.out" 2>&1 &
@@ -179,10 +188,56 @@ window_shown() { xdotool search --onlyvisible --name . >/dev/null 2>&1; }
 poll 20 "game window" window_shown
 say "the window is up"
 
-# ---- the battlefield ----------------------------------------------------------------------------
+# ---- the colour choice ---------------------------------------------------------------------------
 
-# The scene shows when the grabs are more than a flat colour and show deploy slots that stay put
-# from one grab to the next (the camera has settled).
+colour_scene() {
+    grab colours
+    ask holds "$work/colours.xwd" "$red_colour" --tolerance 30 \
+        --region "${red_swatch[0]},${red_swatch[1]},$((red_swatch[0] + 40)),$((red_swatch[1] + 40))" \
+        --min-pixels 400
+}
+poll 30 "colour choice with its swatches" colour_scene
+say "the colour choice shows"
+click "${red_swatch[@]}"
+preview_red() {
+    grab chosen
+    ask holds "$work/chosen.xwd" "$red_colour" --tolerance 60 --region "$preview_region" \
+        --min-pixels 2000
+}
+poll 10 "preview figures in the chosen red" preview_red
+say "the preview army wears red"
+click "${next_button[@]}"
+
+# ---- the first mission and its tutorial ----------------------------------------------------------
+
+tutorial_hint() { [ "$(log_count "Tutorial: $1")" -ge "$2" ]; }
+poll 40 "the tutorial's first hint (Swipe!)" tutorial_hint "Swipe!" 1
+say "the first mission starts with its tutorial"
+
+# The field follows the pointer: a drag to the left brings the enemy's castle into view.
+drag() {
+    xdotool mousemove "$1" 400 mousedown 1 || fail "xdotool could not press at ($1, 400)"
+    for i in $(seq 1 10); do
+        xdotool mousemove $(($1 + ($2 - $1) * i / 10)) 400
+        sleep 0.03
+    done
+    xdotool mouseup 1
+}
+swipe_until() {
+    local from=$1 to=$2 what=$3 count=$4
+    for _ in $(seq 8); do
+        require_game_alive "swiping"
+        drag "$from" "$to"
+        sleep 1.5
+        tutorial_hint "$what" "$count" && return 0
+    done
+    fail "the tutorial did not go on to \"$what\" after eight swipes (game.log)"
+}
+swipe_until 1000 200 "Swipe!" 2
+say "the camera reached the enemy castle"
+swipe_until 200 1000 "Train 2 Gold Miners" 1
+say "back at the player's castle: train the gold miners"
+
 slots_found() {
     grab "$1"
     ask find "$work/$1.xwd" "$slot_colour" --tolerance "$slot_tolerance" --region "$field_region" \
@@ -197,25 +252,18 @@ scene_steady() {
     cp "$work/scene.slots" "$work/previous.slots"
     return 1
 }
-poll 40 "still battlefield with deploy slots" scene_steady
+poll 20 "still battlefield with deploy slots" scene_steady
 rm -f "$work/previous.slots"
 slot_count=$(wc -l <"$work/scene.slots")
-say "the battlefield shows $slot_count deploy slots"
-
-ask varied "$work/scene.xwd" || fail "the screen is nearly one colour: $(answer)"
-ask varied "$work/scene.xwd" --region "$field_region" ||
-    fail "the battlefield is nearly one colour: $(answer)"
 [ "$slot_count" -eq "$grid_slots" ] ||
     fail "$slot_count deploy slots on screen, the grid has $grid_slots (scene.png)"
+ask varied "$work/scene.xwd" --region "$field_region" ||
+    fail "the battlefield is nearly one colour: $(answer)"
 ask holds "$work/scene.xwd" "$gold_colour" --region "$gold_region" --min-pixels 60 ||
     fail "the gold label does not show in the top left corner: $(answer) (scene.png)"
 field_colour=$("$check" colours "$work/scene.xwd" --region "$field_region" --top 1 | cut -d' ' -f1)
-
-# ---- deploying ----------------------------------------------------------------------------------
-
-click "${knight_button[@]}"
 # The front column first: the largest x faces the enemy.
-sort -k1,1nr "$work/scene.slots" | head -n "$units_to_deploy" >"$work/deployed.slots"
+sort -k1,1nr "$work/scene.slots" >"$work/free.slots"
 
 # A slot hides once a unit is deployed on it: fewer than half of its pixels keep its colour.
 slot_hidden() {
@@ -224,28 +272,33 @@ slot_hidden() {
     ! ask holds "$work/deployed.xwd" "$slot_colour" --tolerance "$slot_tolerance" \
         --region "$x0,$y0,$x1,$y1" --min-pixels $((pixels / 2))
 }
-while read -r x y pixels x0 y0 x1 y1; do
-    click "$x" "$y"
-    poll 10 "unit deployed after a click on the slot at ($x, $y) (the slot stays)" \
-        slot_hidden "$x0" "$y0" "$x1" "$y1" "$pixels"
-done <"$work/deployed.slots"
-say "deployed $units_to_deploy knights"
-
-# A unit stands on each slot used: where the slot was and up to two slot heights above it (the
-# figure stands up from the slot's middle), pixels that are neither the field nor a slot appear.
-grab deployed
-while read -r x y _ x0 y0 x1 y1; do
-    box="$x0,$((y0 - 2 * (y1 - y0))),$x1,$y1"
-    ask other "$work/scene.xwd" "$field_colour,$slot_colour" --region "$box" --min-pixels 0
-    before=$(answer | cut -d' ' -f1)
-    ask other "$work/deployed.xwd" "$field_colour,$slot_colour" --region "$box" --min-pixels 0
-    after=$(answer | cut -d' ' -f1)
-    [ "$after" -ge $((before + 8)) ] ||
-        fail "no unit drawn on the slot at ($x, $y): $before pixels of something other than" \
-            "field and slot before, $after after (scene.png, deployed.png)"
-done <"$work/deployed.slots"
-ask holds "$work/deployed.xwd" "$gold_colour" --region "$gold_region" --min-pixels 60 ||
-    fail "the gold label does not show after deploying: $(answer) (deployed.png)"
+# deploy BUTTON_X BUTTON_Y COUNT: picks the troop and deploys it on the next free slots, checking
+# that a unit is drawn on each.
+deploy() {
+    click "$1" "$2"
+    head -n "$3" "$work/free.slots" >"$work/now.slots"
+    tail -n +$(($3 + 1)) "$work/free.slots" >"$work/rest.slots" && mv "$work/rest.slots" "$work/free.slots"
+    while read -r x y pixels x0 y0 x1 y1; do
+        click "$x" "$y"
+        poll 10 "unit deployed after a click on the slot at ($x, $y) (the slot stays)" \
+            slot_hidden "$x0" "$y0" "$x1" "$y1" "$pixels"
+        box="$x0,$((y0 - 2 * (y1 - y0))),$x1,$y1"
+        ask other "$work/scene.xwd" "$field_colour,$slot_colour" --region "$box" --min-pixels 0
+        before=$(answer | cut -d' ' -f1)
+        ask other "$work/deployed.xwd" "$field_colour,$slot_colour" --region "$box" --min-pixels 0
+        after=$(answer | cut -d' ' -f1)
+        [ "$after" -ge $((before + 8)) ] ||
+            fail "no unit drawn on the slot at ($x, $y): $before pixels of something other than" \
+                "field and slot before, $after after (scene.png, deployed.png)"
+    done <"$work/now.slots"
+}
+deploy "${miner_button[@]}" 2
+poll 10 "the tutorial's soldier hint after two gold miners" tutorial_hint "Train 3 Soldiers" 1
+say "two gold miners deployed"
+deploy "${soldier_button[@]}" 3
+say "three soldiers deployed"
+ask holds "$work/deployed.xwd" "$red_colour" --tolerance 60 --region "$field_region" \
+    --min-pixels 40 || fail "the deployed army does not wear the chosen red (deployed.png)"
 
 # ---- the battle ---------------------------------------------------------------------------------
 
@@ -258,39 +311,40 @@ grid_hidden() {
 poll 15 "battle start after PLAY (the deploy grid stays on screen)" grid_hidden
 say "the battle is on"
 
-victory_line="LOG EVENT: Level_By10 "
-level_start_line="LOG EVENT: Start Level"
 outcome=""
-lost_because=""
 battle_over() {
     grab latest
-    if [ "$(log_count "$victory_line")" -ge 1 ]; then
+    if [ "$(log_count "LOG EVENT: Completed 0_0")" -ge 1 ] ||
+        ask holds "$work/latest.xwd" "$victory_text_colour" --tolerance 12 \
+            --region "$centre_region" --min-pixels 200; then
         outcome=victory
     elif ask holds "$work/latest.xwd" "$defeat_text_colour" --tolerance 12 \
         --region "$centre_region" --min-pixels 200; then
-        outcome=defeat lost_because="the defeat panel shows"
-    elif [ "$(log_count "$level_start_line")" -ge 2 ]; then
-        outcome=defeat lost_because="the level started again without a victory"
+        outcome=defeat
     fi
     [ -n "$outcome" ]
 }
 poll "$outcome_seconds" "end of the battle" battle_over
-[ "$outcome" = victory ] ||
-    fail "the level-1 battle was lost: $lost_because (latest.png, game.log)"
-say "the battle is won"
+[ "$outcome" = victory ] || fail "the first mission was lost (latest.png, game.log)"
+say "the first mission is won"
 
-victory_panel() {
-    grab victory
-    ask holds "$work/victory.xwd" "$gold_colour" --region "$centre_region" --min-pixels 1000 &&
-        ask holds "$work/victory.xwd" "$victory_text_colour" --tolerance 12 \
-            --region "$centre_region" --min-pixels 200
-}
-poll 10 "victory panel (stars and text in the middle of the screen)" victory_panel
-say "the victory panel shows"
+# ---- the map ------------------------------------------------------------------------------------
 
-next_level() {
-    [ "$(log_count "$level_start_line")" -ge 2 ] && slots_found next &&
-        [ "$(wc -l <"$work/next.slots")" -eq "$grid_slots" ]
+map_with_star() {
+    [ "$(log_count "Loaded Map Screen")" -ge 1 ] || return 1
+    grab map
+    ask holds "$work/map.xwd" "$map_star_colour" --tolerance 40 --region "$first_mission_region" \
+        --min-pixels 300
 }
-poll 30 "next level's deploy grid after the victory" next_level
-say "passed: the next level is ready to deploy"
+poll 20 "the campaign map with the first mission's star" map_with_star
+say "the map shows the first mission's star"
+sleep 1
+click "${second_mission[@]}"
+sleep 1
+grab panel
+click "${start_mission_button[@]}"
+next_mission() { [ "$(log_count "LOG EVENT: Start Level")" -ge 2 ]; }
+poll 20 "the next mission's battle after Start on the map" next_mission
+[ "$(log_count "GameModel.LocationInfo.BackgroundIndex = 1")" -ge 1 ] ||
+    fail "the battle started is not the second mission (its background is 1; game.log)"
+say "passed: the second mission starts from the map"

@@ -1,0 +1,31 @@
+#pragma once
+// The scene-wide colour table: per colour index the tint of a unit's figures and the picture of
+// its light sabers. Every scene that shows units carries one, started before the units colour
+// themselves.
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+class MaterialsSettings : public platform::Component {
+public:
+    static void Register();
+
+    // The scene's table, set when the component starts.
+    static inline platform::Ref<MaterialsSettings> Instance;
+
+    std::vector<platform::Color> Materials;
+    std::vector<std::string> LightSaberSprites;
+    // Colours of the troop buttons' figures; nothing reads them.
+    std::vector<platform::Color> ButtonCharacterMainColors;
+    std::vector<platform::Color> ButtonCharacterSwordColors;
+
+    void Start() override;
+
+    // Entry `index` of the table; an index the table does not hold reads entry 0 (logged), an
+    // empty table reads nothing.
+    const platform::Color* MaterialAt(int index) const;
+    const std::string* LightSaberSpriteAt(int index) const;
+};
