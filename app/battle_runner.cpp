@@ -44,6 +44,7 @@
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Snapshot.h"
 
 using namespace platform;
@@ -396,6 +397,41 @@ struct ArmyCensus {
     }
 };
 
+// Every reinforcement wave as it comes in: where it is, and whether all its spawn points
+// stand on the battle ground (a unit placed off the ground is lost at its first order).
+struct WaveCensus {
+    struct Wave {
+        std::string name;
+        float x = 0;
+        bool onGround = true;
+    };
+    std::set<std::uint64_t> seen;
+    std::vector<Wave> waves;
+
+    void Look() {
+        for (GameObject* root : World::Roots()) {
+            if (root->name.rfind("AddedEnemies", 0) != 0) continue;
+            if (!seen.insert(Key(Ref<GameObject>(root))).second) continue;
+            Wave w{root->name, root->transform().Position().x, true};
+            for (const Ref<GameObject>& point : root->Children()) {
+                if (GameObject* p = point.Get()) {
+                    w.onGround = w.onGround && OnGround(p->transform().Position());
+                }
+            }
+            waves.push_back(w);
+        }
+    }
+
+    static bool OnGround(Vec3 at) {
+        GameObject* ground = World::Find("Battle ground");
+        const BoxCollider* box = ground ? ground->GetComponent<BoxCollider>() : nullptr;
+        if (!box) return false;
+        const Vec3 mid = ground->transform().Position();
+        return std::abs(at.x - mid.x) <= box->size.x / 2 &&
+               std::abs(at.z - mid.z) <= box->size.z / 2;
+    }
+};
+
 int LiveWithTag(const UnitList& list, const char* tag) {
     int n = 0;
     for (const auto& unit : list) {
@@ -494,7 +530,19 @@ struct Result {
     int armyUnits = 0, armyAlive = 0;
     int goldStart = 0, goldSpent = 0, goldEnd = 0;
     std::vector<std::string> snapshots;
+    std::vector<WaveCensus::Wave> waves;
 };
+
+std::string Waves(const std::vector<WaveCensus::Wave>& waves) {
+    std::string out;
+    for (const WaveCensus::Wave& w : waves) {
+        char x[32];
+        std::snprintf(x, sizeof x, "%.1f", w.x);
+        out += std::string(out.empty() ? "" : ", ") + "{\"name\": " + Quote(w.name) +
+               ", \"x\": " + x + ", \"onGround\": " + (w.onGround ? "true" : "false") + "}";
+    }
+    return "[" + out + "]";
+}
 
 void PrintResult(const Result& r) {
     char seconds[32];
@@ -512,7 +560,8 @@ void PrintResult(const Result& r) {
               << ", \"enemy\": " << Side(r.enemyUnits, r.enemyAlive)
               << ", \"army\": " << Side(r.armyUnits, r.armyAlive)
               << ", \"gold\": {\"start\": " << r.goldStart << ", \"spent\": " << r.goldSpent
-              << ", \"end\": " << r.goldEnd << "}, \"snapshots\": [" << snapshots << "]}\n";
+              << ", \"end\": " << r.goldEnd << "}, \"waves\": " << Waves(r.waves)
+              << ", \"snapshots\": [" << snapshots << "]}\n";
 }
 
 // ---- The run -----------------------------------------------------------------------------
@@ -589,6 +638,7 @@ Result Fight(const Options& o) {
         plotter.emplace(o.snapshots);
     }
     ArmyCensus census;
+    WaveCensus waves;
     const auto began = std::chrono::steady_clock::now();
     double battleTime = 0;
     float nextProgress = kProgressEvery;
@@ -602,6 +652,7 @@ Result Fight(const Options& o) {
         World::Step(o.step);
         battleTime += Time::DeltaTime();
         census.Look();
+        waves.Look();
         CheckMissionManager();
         if (plotter && battleTime >= nextSnapshot) snapshot();
         if (o.progress && battleTime >= nextProgress) {
@@ -622,6 +673,7 @@ Result Fight(const Options& o) {
     r.armyAlive = LiveWithTag(GameModel::PlayerTargets, "Army");
     r.armyUnits = static_cast<int>(census.seen.size());
     r.goldEnd = GameModel::Gold;
+    r.waves = waves.waves;
     return r;
 }
 

@@ -30,11 +30,13 @@ void Arrow::Register() {
 
 void Arrow::Start() { World::Destroy(gameObject(), kLifetime); }
 
-// Only enemy units and the ground stop an arrow; it flies through everything else, its own
-// side included, so a volley from the back rank is not caught by the front rank.
+// Only the shooter's opponents and the ground stop an arrow; it flies through everything else,
+// its own side included, so a volley from the back rank is not caught by the front rank. The
+// opponents are read from the side lists, not from tags: an enemy's arrow must stop at player
+// and third-side units, and never at the enemy's own.
 void Arrow::OnTriggerEnter(GameObject& other) {
     if (_hitFxSpawned) return;
-    if (other.CompareTag("Enemy") && arrowOwner.Get() != &other) {
+    if (IsOpponent(other) && arrowOwner.Get() != &other) {
         if (Rigidbody* body = gameObject()->GetComponent<Rigidbody>()) {
             body->SetVelocity(Vec3::Zero());
             body->SetKinematic(true);
@@ -53,6 +55,13 @@ void Arrow::OnTriggerEnter(GameObject& other) {
         ApplySplash();
         World::Destroy(gameObject());
     }
+}
+
+bool Arrow::IsOpponent(const GameObject& other) const {
+    for (const Ref<GameObject>& entry : OpponentTargets(IsArmy, IsZombie)) {
+        if (entry.Get() == &other) return true;
+    }
+    return false;
 }
 
 // The arrow moves with the unit it hit until its lifetime runs out.

@@ -24,6 +24,7 @@ public:
     bool HitFxSpawned() const { return _hitFxSpawned; }
 
 private:
+    bool IsOpponent(const platform::GameObject& other) const;
     void StickInto(platform::GameObject& unit);
     void DetachParticles();
     void SpawnHitFx();

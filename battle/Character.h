@@ -97,6 +97,9 @@ public:
     void GrenadeDamage(float amount);
     // Dies once: a second call before the object is gone does nothing.
     void Death();
+    // A unit lost off the ground dies the same way, but nobody killed it: it is no kill for
+    // the player.
+    void DieOffGround();
     bool IsDead() const { return _dead; }
     void PlayAttackSound();
     void SetIsAttacking(bool flag);
@@ -273,5 +276,6 @@ private:
     platform::Vec3 _currentCrourchCoverPoint;
 
     bool _dead = false;  // Death() has run; the object goes at the end of the frame
+    bool _lostOffGround = false;  // the death is no kill
     bool _subscribed = false;
 };

@@ -51,7 +51,7 @@ const Camera* MainCamera() {
 void Character::StartRunToOpponent() {
     _throwingGrenade = false;
     if (!OnNavMesh()) {
-        Death();
+        DieOffGround();
         return;
     }
     agent->SetStopped(false);
@@ -85,7 +85,7 @@ void Character::ActionRunningToOpponent() {
     }
     UpdateCanSeeOpponent();
     if (!OnNavMesh()) {
-        Death();
+        DieOffGround();
         return;
     }
     FindNearestTarget();

@@ -205,6 +205,12 @@ void Character::Death() {
     RemoveAfterDeath();
 }
 
+void Character::DieOffGround() {
+    if (_dead) return;
+    _lostOffGround = true;
+    Death();
+}
+
 void Character::SpillBlood(Vec3 position) {
     if (!_bloodPrefab) {
         ResourceSpawner::Spawn(kDefaultBlood, position);
@@ -218,7 +224,7 @@ void Character::Unregister() {
     if (_isArmy) {
         GameModel::UnregisterArmyUnit(self);
     } else if (_isEnemy) {
-        Manager::enemiesKilled += 1;
+        if (!_lostOffGround) Manager::enemiesKilled += 1;
         GameModel::UnregisterEnemyUnit(self);
     } else {
         GameModel::UnregisterPlayerUnit(self);

@@ -1,5 +1,7 @@
 #include "battle/GameController.h"
 
+#include <algorithm>
+
 #include "battle/BattleServices.h"
 #include "battle/EventLog.h"
 #include "battle/GameModel.h"
@@ -31,10 +33,16 @@ constexpr float kAttackOrderDelay = 0.22f;
 // Reinforcements come only for a large player army, at higher levels, most of the time.
 constexpr int kReinforcementLevel = 8;
 constexpr float kReinforcementChance = 0.9f;
-// Left of this camera x the battle is near the player's castle: the waves swap sides.
-constexpr float kCameraSideX = -450.0f;
+// Our field: the ground runs from x -130 to 130, the player's castle stands near -80 and the
+// enemy's near 80, and the camera moves between -60 and 60. Normal waves come in on the enemy's
+// side of the camera, ahead of the player's army; once the camera is this far towards the
+// enemy's castle there is no room left there, and the waves swap sides.
+constexpr float kCameraSideX = 20.0f;
 constexpr float kWaveOffset = 70.0f;
 constexpr float kLastWaveOffset = 110.0f;
+// A wave's points reach up to about 10 along x from its origin, and a unit off the ground dies
+// at its first order: no wave origin lies beyond this.
+constexpr float kWaveMaxX = 110.0f;
 
 bool Heads() { return Random::Value() > 0.5f; }
 
@@ -168,10 +176,14 @@ void GameController::SendReinforcements() {
     const int humans = Size(GameModel::PlayerHumanTroops);
     const Camera* camera = Camera::Main();
     const float cx = camera ? camera->transform().Position().x : 0.0f;
-    auto spawnAt = [](const char* path, float x) { ResourceSpawner::Spawn(path, {x, 0, 0}); };
+    auto spawnAt = [](const char* path, float x) {
+        ResourceSpawner::Spawn(path, {std::clamp(x, -kWaveMaxX, kWaveMaxX), 0, 0});
+    };
 
     const bool armyWaves = others > 5 || humans > 22;
     const bool flipped = armyWaves && Heads();
+    // Unless the coin swaps them, the army waves take the player's side of the camera and the
+    // normal waves enter ahead of the player's army.
     const float armySide = ((cx > kCameraSideX) != flipped) ? 1.0f : -1.0f;
     const float xa = cx + armySide * kWaveOffset;
     const float xn = cx - armySide * kWaveOffset;

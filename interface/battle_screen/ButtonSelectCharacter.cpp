@@ -8,6 +8,7 @@
 #include "interface/battle_screen/WeaponContainerUI.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/FigureImage.h"
 #include "platform/ui/UI.h"
 
 using namespace platform;
@@ -81,7 +82,21 @@ void ButtonSelectCharacter::Init() {
     Log::Info("getUnitPrice " + std::to_string(index));
     const int price = Army(*this).GetUnitPrice(index);
     if (Text* label = _priceText.Get()) label->text = std::to_string(price * 10);
+    ShowUnitLook();
     RefreshSelected();
+}
+
+// The picture is the unit as its template dresses it, so a troop added in the scene data
+// brings its own picture.
+void ButtonSelectCharacter::ShowUnitLook() {
+    auto* figure = dynamic_cast<FigureImage*>(_unitImage.Get());
+    if (!figure) return;
+    const Troop& troop = Army(*this).TroopAt(index);
+    figure->look = FigureImage::LookOf(troop.deployableTroops.asset);
+    if (figure->look.empty()) {
+        Log::Warning("ButtonSelectCharacter on '" + name() + "': the unit template '" +
+                     troop.deployableTroops.path + "' has no StickFigure look to show");
+    }
 }
 
 void ButtonSelectCharacter::DisablePrice() {

@@ -46,6 +46,7 @@ public:
 
 private:
     void GreyOut();
+    void ShowUnitLook();
 
     platform::Ref<platform::Text> _priceText;
     int _neededLevel = 0;

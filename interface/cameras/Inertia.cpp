@@ -78,7 +78,9 @@ void Inertia::MouseStep() {
         speed = avgSpeed;
     }
     if (inArea && pointer.down) _dragging = true;
-    if (pointer.held && _dragging) {
+    // The drag follows the pointer from its press on: a pointer that jumped to the press point
+    // in the frame of the press (a click after a quick move, a tap) drags nothing yet.
+    if (pointer.held && _dragging && !pointer.down) {
         speed = {Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y"), 0};
         avgSpeed = Vec3::Lerp(avgSpeed, speed, kMouseAveraging * dt);
     } else {

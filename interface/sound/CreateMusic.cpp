@@ -3,6 +3,8 @@
 #include <string>
 
 #include "battle/ResourceSpawner.h"
+#include "interface/sound/GameMusic.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -11,7 +13,9 @@
 
 using namespace platform;
 
-void CreateMusic::Register() { TypeRegistry::Register<CreateMusic>("CreateMusic"); }
+void CreateMusic::Register() {
+    TypeRegistry::Register<CreateMusic>("CreateMusic").Field("_clip", &CreateMusic::_clip);
+}
 
 void CreateMusic::Start() {
     GameObject* music = World::Find(kMusicName);
@@ -22,4 +26,20 @@ void CreateMusic::Start() {
     }
     music->SetParent(gameObject());
     music->transform().SetLocalPosition(Vec3::Zero());
+    PlayThisScenesPiece(*music);
+}
+
+// The same piece plays on where it is; another one gives way to this scene's from its start,
+// at full volume (a battle won just before may have lowered it).
+void CreateMusic::PlayThisScenesPiece(GameObject& music) const {
+    if (_clip.empty()) return;
+    AudioSource* audio = music.GetComponent<AudioSource>();
+    if (!audio) {
+        Log::Error("CreateMusic on '" + name() + "': the music object has no AudioSource");
+        return;
+    }
+    if (audio->clip == _clip) return;
+    audio->SetClip(_clip);
+    audio->Play();
+    if (GameMusic* fader = music.GetComponent<GameMusic>()) fader->RestoreVolume();
 }

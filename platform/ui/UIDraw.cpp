@@ -13,6 +13,7 @@
 #include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLShaders.h"
+#include "platform/ui/FigureImage.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UILayout.h"
 #include "platform/ui/UITextLayout.h"
@@ -153,6 +154,7 @@ private:
     static bool MakeMapping(const Canvas& canvas, const Camera* camera, Mapping& m);
     bool DrawNode(const Node& node);
     void DrawImage(const Image& image, const Node& node, const Outline* outline);
+    void DrawFigure(const FigureImage& figure, const Node& node);
     void DrawText(const Text& text, const Node& node, const Outline* outline);
     void DrawOpenDropdown(const Dropdown& dropdown, float alpha);
     void DrawTextBlock(TextBlock& block, const TextSource& source, const Rect& rect, float alpha,
@@ -160,6 +162,7 @@ private:
     void Relayout(TextBlock& block, const TextSource& source, const Rect& rect);
     const Texture* Picture(const std::string& sprite);
     void Quad(Rect r, float u0, float v0, float u1, float v1, Color c, GLuint texture);
+    void Polygon(const FigureShape& shape);
     void Flush();
     void DropUnusedTexts();
 
@@ -347,6 +350,25 @@ void Painter::Quad(Rect r, float u0, float v0, float u1, float v1, Color c, GLui
     for (int i : {0, 1, 2, 0, 2, 3}) _vertices.push_back(v[i]);
 }
 
+// A convex outline in one flat colour, as a fan of triangles.
+void Painter::Polygon(const FigureShape& shape) {
+    if (shape.color.a <= 0 || shape.points.size() < 3) return;
+    std::vector<Vec2> p(shape.points.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (!_mapping.Map(shape.points[i], p[i])) return;
+    }
+    if (_white.id != _batchTexture) {
+        Flush();
+        _batchTexture = _white.id;
+    }
+    const Color c = shape.color;
+    for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+        for (std::size_t k : {std::size_t{0}, i, i + 1}) {
+            _vertices.push_back({p[k].x, p[k].y, 0, 0, c.r, c.g, c.b, c.a});
+        }
+    }
+}
+
 Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 Rect Offset(Rect r, float dx, float dy) { return {r.x + dx, r.y + dy, r.width, r.height}; }
@@ -371,7 +393,12 @@ bool Painter::DrawNode(const Node& node) {
     // Alpha only falls on the way down: a branch faded out is not drawn at all.
     if (node.alpha <= 0) return false;
     const Outline* outline = Live<Outline>(*node.object);
-    if (const Image* image = Live<Image>(*node.object)) DrawImage(*image, node, outline);
+    const FigureImage* figure = Live<FigureImage>(*node.object);
+    if (figure && !figure->look.empty()) {
+        DrawFigure(*figure, node);
+    } else if (const Image* image = Live<Image>(*node.object)) {
+        DrawImage(*image, node, outline);
+    }
     if (const Text* text = Live<Text>(*node.object)) DrawText(*text, node, outline);
     return true;
 }
@@ -393,6 +420,13 @@ const Texture* Painter::Picture(const std::string& sprite) {
         it = _pictures.emplace(sprite, t).first;
     }
     return it->second.id ? &it->second : nullptr;
+}
+
+void Painter::DrawFigure(const FigureImage& figure, const Node& node) {
+    for (FigureShape& shape : figure.Shapes(node.rect)) {
+        shape.color = Faded(shape.color, node.alpha);
+        Polygon(shape);
+    }
 }
 
 void Painter::DrawImage(const Image& image, const Node& node, const Outline* outline) {

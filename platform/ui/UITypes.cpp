@@ -1,5 +1,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
+#include "platform/ui/FigureImage.h"
+#include "platform/ui/TabMarker.h"
 #include "platform/ui/UI.h"
 
 namespace platform {
@@ -50,6 +52,12 @@ void RegisterGraphics() {
         .Field("fillAmount", &Image::fillAmount)
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("raycastTarget", &Image::raycastTarget);
+    TypeRegistry::Register<FigureImage>("FigureImage")
+        .Field("look", &FigureImage::look)
+        .Field("yaw", &FigureImage::yaw)
+        .Field("sprite", &FigureImage::sprite)
+        .Field("color", &FigureImage::color)
+        .Field("raycastTarget", &FigureImage::raycastTarget);
     TypeRegistry::Register<Outline>("Outline")
         .Field("effectColor", &Outline::effectColor)
         .Field("effectDistance", &Outline::effectDistance);
@@ -83,6 +91,7 @@ void RegisterWidgets() {
         .Field("value", &Dropdown::value)
         .Field("onValueChanged", &Dropdown::onValueChanged)
         .Field("captionText", &Dropdown::captionText);
+    TabMarker::Register();
 }
 
 }  // namespace

@@ -214,11 +214,13 @@ tutorial_hint() { [ "$(log_count "Tutorial: $1")" -ge "$2" ]; }
 poll 40 "the tutorial's first hint (Swipe!)" tutorial_hint "Swipe!" 1
 say "the first mission starts with its tutorial"
 
-# The field follows the pointer: a drag to the left brings the enemy's castle into view.
+# The field follows the pointer: a drag to the left brings the enemy's castle into view. The
+# drags run below the deploy grid: a press on a slot deploys a unit.
+readonly drag_y=500
 drag() {
-    xdotool mousemove "$1" 400 mousedown 1 || fail "xdotool could not press at ($1, 400)"
+    xdotool mousemove "$1" "$drag_y" mousedown 1 || fail "xdotool could not press at ($1, $drag_y)"
     for i in $(seq 1 10); do
-        xdotool mousemove $(($1 + ($2 - $1) * i / 10)) 400
+        xdotool mousemove $(($1 + ($2 - $1) * i / 10)) "$drag_y"
         sleep 0.03
     done
     xdotool mouseup 1
@@ -254,16 +256,19 @@ scene_steady() {
 }
 poll 20 "still battlefield with deploy slots" scene_steady
 rm -f "$work/previous.slots"
-slot_count=$(wc -l <"$work/scene.slots")
-[ "$slot_count" -eq "$grid_slots" ] ||
-    fail "$slot_count deploy slots on screen, the grid has $grid_slots (scene.png)"
+# Back at the castle the grid may reach past the right edge, under the zoom buttons: the slots
+# used are the ones clear of the edge, and most of the grid must be in view.
+awk '$6 < 1200' "$work/scene.slots" >"$work/clear.slots"
+slot_count=$(wc -l <"$work/clear.slots")
+[ "$slot_count" -ge $((grid_slots / 2)) ] ||
+    fail "$slot_count deploy slots clear on screen, the grid has $grid_slots (scene.png)"
 ask varied "$work/scene.xwd" --region "$field_region" ||
     fail "the battlefield is nearly one colour: $(answer)"
 ask holds "$work/scene.xwd" "$gold_colour" --region "$gold_region" --min-pixels 60 ||
     fail "the gold label does not show in the top left corner: $(answer) (scene.png)"
 field_colour=$("$check" colours "$work/scene.xwd" --region "$field_region" --top 1 | cut -d' ' -f1)
 # The front column first: the largest x faces the enemy.
-sort -k1,1nr "$work/scene.slots" >"$work/free.slots"
+sort -k1,1nr "$work/clear.slots" >"$work/free.slots"
 
 # A slot hides once a unit is deployed on it: fewer than half of its pixels keep its colour.
 slot_hidden() {

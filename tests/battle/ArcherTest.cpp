@@ -689,6 +689,7 @@ TEST_F(ArcherPhysicsTest, ArrowStopsInTheEnemyItFliesInto) {
     enemy->transform().SetPosition({0, 1, 10});
     enemy->AddComponent<BoxCollider>()->size = {1, 8, 1};
     World::Activate(enemy);
+    GameModel::RegisterEnemyUnit(enemy);
     character->currentTarget = enemy;
     shooter->ShootArrow();
     GameObject* shot = shooter->LastProjectile();

@@ -154,3 +154,35 @@ TEST_F(BattleRunnerTest, WritesTopDownSnapshots) {
 }
 
 }  // namespace
+
+// A large army that clears the field past level 8 brings reinforcement waves. The normal
+// waves come in on the enemy's half, ahead of the player's army, never behind it at the
+// player's castle, and every wave stands on the battle ground.
+TEST_F(BattleRunnerTest, ReinforcementWavesEnterOnTheFarSideOnTheGround) {
+    auto knights = [](int count) {
+        std::string army;
+        for (int slot = 0; slot < count; ++slot) {
+            army += (army.empty() ? "Knight:" : ",Knight:") + std::to_string(slot);
+        }
+        return army;
+    };
+    // More than 12 knights must still stand when the first army is beaten.
+    const std::pair<const char*, int> battles[] = {{"--level 9 --seed 1", 16},
+                                                   {"--level 16 --seed 3", 24}};
+    for (const auto& [battle, count] : battles) {
+        SCOPED_TRACE(battle);
+        const RunResult r = Run(std::string(battle) + " --gold 5000 --max-seconds 150 --army " +
+                                knights(count));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto begin = r.out.find("\"waves\": [");
+        ASSERT_NE(begin, std::string::npos) << r.out;
+        const std::string waves = r.out.substr(begin, r.out.find(']', begin) - begin);
+        ASSERT_NE(waves.find("\"name\""), std::string::npos) << "no wave came: " << r.out;
+        EXPECT_EQ(waves.find("\"onGround\": false"), std::string::npos) << waves;
+        for (auto at = waves.find("{"); at != std::string::npos; at = waves.find("{", at + 1)) {
+            const std::string wave = waves.substr(at, waves.find('}', at) - at + 1);
+            if (Value(wave, "name") == "AddedEnemiesArmy") continue;
+            EXPECT_GT(std::stof(Value(wave, "x")), 0.0f) << wave;
+        }
+    }
+}

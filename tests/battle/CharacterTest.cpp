@@ -333,7 +333,9 @@ TEST_F(CharacterTest, WithoutATargetTheUnitStandsUntilTheNextOrder) {
     EXPECT_FALSE(AgentOf(unit)->IsStopped());
 }
 
-TEST_F(CharacterTest, AUnitOffTheMeshDiesWhenItShouldRun) {
+// Nobody killed a unit lost off the ground: it leaves the field and its side's lists, but the
+// player's kill count (which wins kill missions) stays as it was.
+TEST_F(CharacterTest, AUnitOffTheMeshDiesWhenItShouldRunAndIsNoKill) {
     const int killed = Manager::enemiesKilled;
     Character* lost = Unit("Lost", {300, 0, 10}, {.side = Side::Enemy});
     World::Step(kStep);
@@ -342,6 +344,14 @@ TEST_F(CharacterTest, AUnitOffTheMeshDiesWhenItShouldRun) {
     World::Step(kStep);
     EXPECT_EQ(World::Find("Lost"), nullptr);
     EXPECT_TRUE(GameModel::PlayerTargets.empty());
+    EXPECT_EQ(Manager::enemiesKilled, killed);
+
+    // An enemy that dies of its wounds still counts.
+    Character* slain = Unit("Slain", {0, 0, 10}, {.side = Side::Enemy});
+    World::Step(kStep);
+    slain->lives = 0;
+    World::Step(kStep);
+    EXPECT_EQ(World::Find("Slain"), nullptr);
     EXPECT_EQ(Manager::enemiesKilled, killed + 1);
 }
 

@@ -171,28 +171,41 @@ protected:
 
 enum class Contact { Ignored, Sticks, Destroyed };
 
+// What the arrow touches: a unit of one of the three sides, its own shooter, or scenery.
+enum class Touched { PlayerUnit, EnemyUnit, ArmyUnit, Shooter, Ground, Wall };
+
 struct ContactCase {
     const char* label;
     Side arrowSide;
-    const char* otherTag;
-    bool otherIsOwner;
+    Touched other;
     bool destroyOnEnemyCollision;
     Contact result;
 };
 
 class ArrowContactTest : public ProjectilesTest,
-                         public ::testing::WithParamInterface<ContactCase> {};
-
-TEST_P(ArrowContactTest, StopsOnlyAtEnemyUnitsAndTheGround) {
-    const ContactCase& c = GetParam();
-    GameObject* owner = World::CreateObject("Shooter");
-    owner->tag = c.arrowSide == Side::Enemy ? "Enemy" : "Knight";
-    GameObject* other = owner;
-    if (!c.otherIsOwner) {
-        other = World::CreateObject("Other");
-        other->tag = c.otherTag;
+                         public ::testing::WithParamInterface<ContactCase> {
+protected:
+    static GameObject* Touch(Touched kind, GameObject* shooter) {
+        switch (kind) {
+            case Touched::PlayerUnit: return Unit(Side::Player, {0, 0, 5})->gameObject();
+            case Touched::EnemyUnit: return Unit(Side::Enemy, {0, 0, 5})->gameObject();
+            case Touched::ArmyUnit: return Unit(Side::Army, {0, 0, 5})->gameObject();
+            case Touched::Shooter: return shooter;
+            case Touched::Ground: return Ground();
+            case Touched::Wall: break;
+        }
+        GameObject* wall = World::CreateObject("Wall");
+        wall->tag = "Wall";
+        return wall;
     }
-    Arrow* arrow = MakeArrow(c.arrowSide, {0, 1, 5}, owner);
+};
+
+// The shooter is a registered unit of the arrow's side, so its own side's lists hold it.
+TEST_P(ArrowContactTest, StopsOnlyAtTheShootersOpponentsAndTheGround) {
+    const ContactCase& c = GetParam();
+    GameObject* shooter = Unit(c.arrowSide, {0, 0, 0})->gameObject();
+    GameObject* other = Touch(c.other, shooter);
+    Arrow* arrow = MakeArrow(c.arrowSide, {0, 1, 5}, shooter);
     RegisteredField<bool>(*arrow, "_destroyOnEnemyCollision") = c.destroyOnEnemyCollision;
     SetHitFx(*arrow);
 
@@ -207,23 +220,31 @@ TEST_P(ArrowContactTest, StopsOnlyAtEnemyUnitsAndTheGround) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArrowContactTest,
     ::testing::Values(
-        ContactCase{"PlayerArrowStopsAtEnemy", Side::Player, "Enemy", false, false,
+        ContactCase{"PlayerArrowStopsAtEnemy", Side::Player, Touched::EnemyUnit, false,
                     Contact::Sticks},
-        ContactCase{"PlayerArrowDestroyedAtEnemy", Side::Player, "Enemy", false, true,
+        ContactCase{"PlayerArrowDestroyedAtEnemy", Side::Player, Touched::EnemyUnit, true,
                     Contact::Destroyed},
-        ContactCase{"PlayerArrowPassesPlayerUnit", Side::Player, "Knight", false, false,
-                    Contact::Ignored},
-        ContactCase{"PlayerArrowPassesArmyUnit", Side::Player, "Army", false, false,
-                    Contact::Ignored},
-        ContactCase{"EnemyArrowStopsAtAnotherEnemy", Side::Enemy, "Enemy", false, false,
+        ContactCase{"PlayerArrowStopsAtArmyUnit", Side::Player, Touched::ArmyUnit, false,
                     Contact::Sticks},
-        ContactCase{"EnemyArrowPassesItsShooter", Side::Enemy, "Enemy", true, false,
+        ContactCase{"PlayerArrowPassesPlayerUnit", Side::Player, Touched::PlayerUnit, false,
                     Contact::Ignored},
-        ContactCase{"EnemyArrowPassesPlayerUnit", Side::Enemy, "Knight", false, false,
-                    Contact::Ignored},
-        ContactCase{"ArrowEndsOnGround", Side::Army, "Battle ground", false, false,
+        ContactCase{"EnemyArrowStopsAtPlayerUnit", Side::Enemy, Touched::PlayerUnit, false,
+                    Contact::Sticks},
+        ContactCase{"EnemyArrowStopsAtArmyUnit", Side::Enemy, Touched::ArmyUnit, true,
                     Contact::Destroyed},
-        ContactCase{"ArrowPassesScenery", Side::Player, "Wall", false, false,
+        ContactCase{"EnemyArrowPassesAnotherEnemy", Side::Enemy, Touched::EnemyUnit, false,
+                    Contact::Ignored},
+        ContactCase{"EnemyArrowPassesItsShooter", Side::Enemy, Touched::Shooter, false,
+                    Contact::Ignored},
+        ContactCase{"ArmyArrowStopsAtPlayerUnit", Side::Army, Touched::PlayerUnit, false,
+                    Contact::Sticks},
+        ContactCase{"ArmyArrowStopsAtEnemy", Side::Army, Touched::EnemyUnit, false,
+                    Contact::Sticks},
+        ContactCase{"ArmyArrowPassesArmyUnit", Side::Army, Touched::ArmyUnit, false,
+                    Contact::Ignored},
+        ContactCase{"ArrowEndsOnGround", Side::Army, Touched::Ground, false,
+                    Contact::Destroyed},
+        ContactCase{"ArrowPassesScenery", Side::Player, Touched::Wall, false,
                     Contact::Ignored}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -251,11 +272,9 @@ TEST_F(ProjectilesTest, StuckArrowWithoutHitEffectCanHitAgain) {
 }
 
 TEST_F(ProjectilesTest, TrailIsLeftBehindToFade) {
-    Unit(Side::Enemy, {0, 0, 5});
-    for (const char* hit : {"Enemy", "Battle ground"}) {
-        SCOPED_TRACE(hit);
-        GameObject* other = World::CreateObject("Other");
-        other->tag = hit;
+    GameObject* enemy = Unit(Side::Enemy, {0, 0, 5})->gameObject();
+    for (GameObject* other : {enemy, Ground()}) {
+        SCOPED_TRACE(other->tag);
         Arrow* arrow = MakeArrow(Side::Player, {3, 1, 5});
         GameObject* trail = Trail(*arrow->gameObject());
         trail->transform().SetLocalPosition({0, 0, -0.5f});

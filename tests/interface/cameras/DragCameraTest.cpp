@@ -157,6 +157,22 @@ TEST_F(DragCameraTest, MouseDragMovesTheRigAgainstThePointerThenCoastsAndDiesAwa
     EXPECT_LT(coasted, 40.0f);
 }
 
+// A click whose pointer arrives in the same frame as the press (xdotool, a quick move, a tap
+// on a deploy slot) moves nothing: the drag starts where the button went down.
+TEST_F(DragCameraTest, APointerThatJumpsWithThePressDragsNothing) {
+    Inertia* drag = MakeRig(0, -500, 500, 5);
+    Input::SetMousePosition({100, 360});
+    Frames(1);
+    Input::SetMousePosition({1100, 360});
+    Input::SetMouseButton(0, true);
+    Frames(1);
+    EXPECT_TRUE(drag->Dragging());
+    EXPECT_FLOAT_EQ(RigX(), 0.0f);
+    MouseRelease();
+    Frames(60);
+    EXPECT_FLOAT_EQ(RigX(), 0.0f) << "nothing to coast on";
+}
+
 struct AreaCase {
     const char* name;
     Vec2 press;

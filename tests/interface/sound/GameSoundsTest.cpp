@@ -582,7 +582,8 @@ protected:
     void SetUp() override {
         const std::filesystem::path game = Resources::AssetsRoot();
         SoundFixture::SetUp();
-        for (const char* file : {"resources/Music/Music.json", "sounds/music_battle.json"}) {
+        for (const char* file : {"resources/Music/Music.json", "sounds/music_battle.json",
+                                 "sounds/music_map.json"}) {
             std::ifstream in(game / file, std::ios::binary);
             std::string text((std::istreambuf_iterator<char>(in)), {});
             ASSERT_FALSE(text.empty()) << file;
@@ -591,6 +592,12 @@ protected:
         Write("scenes/Battle.json",
               R"({ "objects": [ { "name": "Sound board", "position": [3, 0, 4],
                                   "components": { "CreateMusic": {} } } ] })");
+        Write("scenes/Field.json",
+              R"({ "objects": [ { "name": "Sound board",
+                                  "components": { "CreateMusic": {"_clip": "music_battle"} } } ] })");
+        Write("scenes/Map.json",
+              R"({ "objects": [ { "name": "Map music",
+                                  "components": { "CreateMusic": {"_clip": "music_map"} } } ] })");
     }
 
     static int MusicObjects() {
@@ -634,6 +641,48 @@ TEST_F(MusicAcrossLoadsTest, MusicSurvivesTheReloadAndDoesNotRestart) {
     EXPECT_EQ(Plays("music_battle"), 1);
     EXPECT_TRUE(audio->IsPlaying());
     EXPECT_GT(audio->Time(), position);
+}
+
+// The map and the battle each play their own piece and never both: whether the music object
+// comes along through a load (detached, as the battle flow does) or goes with its scene, the
+// next scene's piece is what sounds, from its start, at full volume even after a won battle.
+TEST_F(MusicAcrossLoadsTest, MapAndBattleEachPlayTheirOwnPiece) {
+    auto sounding = [] {
+        std::vector<std::string> clips;
+        for (GameObject* root : World::Roots()) {
+            for (AudioSource* source : root->GetComponentsInChildren<AudioSource>()) {
+                if (source->IsPlaying()) clips.push_back(source->clip);
+            }
+        }
+        return clips;
+    };
+    const struct {
+        const char* scene;
+        bool detach;  // the music is taken out of the old scene before the load
+        const char* piece;
+    } steps[] = {{"Map", false, "music_map"},   {"Field", false, "music_battle"},
+                 {"Field", true, "music_battle"}, {"Map", true, "music_map"},
+                 {"Field", true, "music_battle"}};
+    std::string playing;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.scene) + (step.detach ? " (detached)" : ""));
+        if (GameObject* music = World::Find(CreateMusic::kMusicName)) {
+            if (step.detach) music->SetParent(nullptr, true);
+            // The same piece plays on as it was; the battle's own start restores it.
+            auto* fader = music->GetComponent<GameMusic>();
+            if (fader && playing != step.piece) fader->DuckVolume();
+        }
+        playing = step.piece;
+        SceneManager::LoadScene(step.scene);
+        World::Step(0.1f);
+        World::Step(0.1f);
+        Frames(120);  // two seconds: long enough to glide back to full volume
+        EXPECT_EQ(MusicObjects(), 1);
+        EXPECT_EQ(sounding(), std::vector<std::string>{step.piece});
+        GameObject* music = World::Find(CreateMusic::kMusicName);
+        ASSERT_NE(music, nullptr);
+        EXPECT_FLOAT_EQ(music->GetComponent<AudioSource>()->volume, GameMusic::kFullVolume);
+    }
 }
 
 }  // namespace
