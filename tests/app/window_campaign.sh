@@ -2,7 +2,8 @@
 # Plays the start of a new game in the game's window, under a virtual X server, with the mouse
 # as a player would: the colour choice, the first mission with its tutorial (swipe to the enemy
 # castle and back, two gold miners, three soldiers, PLAY), the victory, the campaign map with the
-# mission's star, and the start of the next mission from the map. On the way it checks screen
+# mission's star, the start of the next mission from the map, and giving that one up (defeat, the
+# map again, the mission still open). On the way it checks screen
 # grabs: the chosen colour on the preview figures, the battlefield drawn (not one flat colour),
 # the gold label, a unit on each slot it was deployed on, the victory panel, the star on the map.
 #
@@ -39,6 +40,7 @@ readonly soldier_button=(121 675)   # troop 1, second button of the "Melee" tab
 readonly play_button=(1188 45)
 readonly first_mission_region="185,525,282,622"  # the map's button of the first mission
 readonly second_mission=(416 517) start_mission_button=(960 637)
+readonly give_up_button=(1205 399)
 readonly field_region="0,95,1280,605"            # between the top bar and the deploy strip
 readonly gold_region="0,0,480,160"               # the gold panel's corner of the screen
 readonly centre_region="380,140,900,580"         # where the victory and defeat panels write
@@ -352,4 +354,28 @@ next_mission() { [ "$(log_count "LOG EVENT: Start Level")" -ge 2 ]; }
 poll 20 "the next mission's battle after Start on the map" next_mission
 [ "$(log_count "GameModel.LocationInfo.BackgroundIndex = 1")" -ge 1 ] ||
     fail "the battle started is not the second mission (its background is 1; game.log)"
-say "passed: the second mission starts from the map"
+say "the second mission starts from the map"
+
+# ---- giving up ----------------------------------------------------------------------------------
+
+# The second mission is given up in its deploy phase: "Defeat" shows over a still field, the
+# mission stays open and the map comes back.
+deploy_phase() {
+    grab second
+    ask find "$work/second.xwd" "$slot_colour" --tolerance "$slot_tolerance"         --region "$field_region" --min-pixels 60 --max-pixels 20000
+}
+poll 20 "the second mission's deploy grid" deploy_phase
+sleep 2  # the start panel fades before the top bar's buttons take clicks
+click "${give_up_button[@]}"
+defeat_shown() {
+    grab defeat
+    ask holds "$work/defeat.xwd" "$defeat_text_colour" --tolerance 12 --region "$centre_region" \
+        --min-pixels 200
+}
+poll 10 "the defeat panel after Give up" defeat_shown
+say "given up: the defeat panel shows"
+back_on_map() { [ "$(log_count "Loaded Map Screen")" -ge 2 ]; }
+poll 20 "the map after giving up" back_on_map
+[ "$(log_count "LOG EVENT: Completed 0_1")" -eq 0 ] ||
+    fail "the given-up mission was counted as completed (game.log)"
+say "passed: the map is back and the given-up mission stays open"
