@@ -25,9 +25,11 @@
 #include <sys/resource.h>
 
 #include "battle/BattleTypes.h"
+#include "battle/Character.h"
 #include "battle/CharacterManager.h"
 #include "battle/GameController.h"
 #include "battle/GameModel.h"
+#include "battle/Grenade.h"
 #include "battle/LocationInfo.h"
 #include "battle/Manager.h"
 #include "battle/Troop.h"
@@ -432,6 +434,32 @@ struct WaveCensus {
     }
 };
 
+// Evidence that covers and grenades play a part: every unit seen crouching at a cover, and
+// every grenade seen in flight, counted once each.
+struct CombatCensus {
+    std::set<std::uint64_t> tookCover;
+    std::set<std::uint64_t> grenades;
+
+    void Look() {
+        for (const UnitList* list : {&GameModel::PlayerTroops, &GameModel::PlayerTargets}) {
+            for (const auto& unit : *list) {
+                GameObject* u = unit.Get();
+                const Character* c = u ? u->GetComponent<Character>() : nullptr;
+                if (c && AtCover(*c)) tookCover.insert(Key(unit));
+            }
+        }
+        for (GameObject* root : World::Roots()) {
+            if (root->GetComponent<Grenade>()) grenades.insert(Key(Ref<GameObject>(root)));
+        }
+    }
+
+    static bool AtCover(const Character& c) {
+        const Character::Action a = c.CurrentAction();
+        return a == &Character::ActionCamping || a == &Character::ActionCampingAttacking ||
+               a == &Character::ActionCampingReloading;
+    }
+};
+
 int LiveWithTag(const UnitList& list, const char* tag) {
     int n = 0;
     for (const auto& unit : list) {
@@ -529,6 +557,7 @@ struct Result {
     int enemyUnits = 0, enemyAlive = 0;
     int armyUnits = 0, armyAlive = 0;
     int goldStart = 0, goldSpent = 0, goldEnd = 0;
+    int tookCover = 0, grenadesThrown = 0;
     std::vector<std::string> snapshots;
     std::vector<WaveCensus::Wave> waves;
 };
@@ -560,7 +589,8 @@ void PrintResult(const Result& r) {
               << ", \"enemy\": " << Side(r.enemyUnits, r.enemyAlive)
               << ", \"army\": " << Side(r.armyUnits, r.armyAlive)
               << ", \"gold\": {\"start\": " << r.goldStart << ", \"spent\": " << r.goldSpent
-              << ", \"end\": " << r.goldEnd << "}, \"waves\": " << Waves(r.waves)
+              << ", \"end\": " << r.goldEnd << "}, \"tookCover\": " << r.tookCover
+              << ", \"grenadesThrown\": " << r.grenadesThrown << ", \"waves\": " << Waves(r.waves)
               << ", \"snapshots\": [" << snapshots << "]}\n";
 }
 
@@ -639,6 +669,7 @@ Result Fight(const Options& o) {
     }
     ArmyCensus census;
     WaveCensus waves;
+    CombatCensus combat;
     const auto began = std::chrono::steady_clock::now();
     double battleTime = 0;
     float nextProgress = kProgressEvery;
@@ -653,6 +684,7 @@ Result Fight(const Options& o) {
         battleTime += Time::DeltaTime();
         census.Look();
         waves.Look();
+        combat.Look();
         CheckMissionManager();
         if (plotter && battleTime >= nextSnapshot) snapshot();
         if (o.progress && battleTime >= nextProgress) {
@@ -674,6 +706,8 @@ Result Fight(const Options& o) {
     r.armyUnits = static_cast<int>(census.seen.size());
     r.goldEnd = GameModel::Gold;
     r.waves = waves.waves;
+    r.tookCover = static_cast<int>(combat.tookCover.size());
+    r.grenadesThrown = static_cast<int>(combat.grenades.size());
     return r;
 }
 

@@ -153,6 +153,51 @@ TEST_F(BattleRunnerTest, WritesTopDownSnapshots) {
     }
 }
 
+// The rocket soldiers of the mid-level armies throw grenades at swordsmen that come close;
+// an army without them throws none.
+TEST_F(BattleRunnerTest, GrenadiersThrowGrenadesInRealBattles) {
+    struct Case {
+        const char* battle;
+        bool grenadiers;
+    };
+    const Case cases[] = {{"--level 11 --seed 1", true},
+                          {"--level 15 --seed 1", true},
+                          {"--level 12 --seed 1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.battle);
+        const RunResult r = Run(std::string(c.battle) + " --max-seconds 200 --army "
+                                "Knight:0,Knight:1,Knight:2,Knight:3,Archer:6,Archer:7");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        if (c.grenadiers) {
+            EXPECT_GT(Field(r.out, "grenadesThrown"), 0) << r.out;
+        } else {
+            EXPECT_EQ(Field(r.out, "grenadesThrown"), 0) << r.out;
+        }
+    }
+}
+
+// The gunners of the enemy run to the covers of a field that offers them and crouch there;
+// on the open field of the default location nobody does.
+TEST_F(BattleRunnerTest, GunnersTakeCoverWhereTheFieldOffersIt) {
+    struct Case {
+        const char* battle;
+        bool covers;
+    };
+    const Case cases[] = {{"--level 11 --seed 1 --location 1_0", true},
+                          {"--level 11 --seed 1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.battle);
+        const RunResult r = Run(std::string(c.battle) + " --max-seconds 200 --army "
+                                "Knight:0,Knight:1,Knight:2,Knight:3,Archer:6,Archer:7");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        if (c.covers) {
+            EXPECT_GT(Field(r.out, "tookCover"), 0) << r.out;
+        } else {
+            EXPECT_EQ(Field(r.out, "tookCover"), 0) << r.out;
+        }
+    }
+}
+
 }  // namespace
 
 // A large army that clears the field past level 8 brings reinforcement waves. The normal

@@ -13,6 +13,7 @@
 #include "battle/Castle.h"
 #include "battle/Character.h"
 #include "battle/CharacterManager.h"
+#include "battle/CrouchCover.h"
 #include "battle/GameModel.h"
 #include "battle/LocationInfo.h"
 #include "platform/core/Log.h"
@@ -644,8 +645,14 @@ Bounds TurnedBox(const GameObject& object, Vec3 center, Vec3 size) {
 
 using BackgroundTemplatesTest = WorldFixture;
 
+// Covers are the one piece of scenery meant for the battle ground.
+bool PartOfCover(const GameObject& o) { return o.GetComponentInParent<CrouchCover>() != nullptr; }
+
 // Scenery stands around the battle ground, never on it: units walk and deploy on all of it.
+// Covers stand on it, between the armies: off the deploy grid (x -60 to -24) and clear of
+// the castles' gates (x +-80).
 TEST_F(BackgroundTemplatesTest, EveryBackgroundLoadsAndLeavesTheGroundFree) {
+    RegisterBattleTypes();
     for (int index : kBackgrounds) {
         const std::string path = "Backgrounds/Background" + std::to_string(index);
         SCOPED_TRACE(path);
@@ -653,16 +660,24 @@ TEST_F(BackgroundTemplatesTest, EveryBackgroundLoadsAndLeavesTheGroundFree) {
         ASSERT_NE(background, nullptr);
         GameObject* root = Instantiate(background, Vec3{0, 0, 0}, Quat::Identity());
         int blockers = 0;
+        for (auto* cover : root->GetComponentsInChildren<CrouchCover>()) {
+            const Vec3 at = cover->transform().Position();
+            EXPECT_TRUE(at.x > -24 && at.x < 40 && std::abs(at.z) < 40)
+                << cover->gameObject()->name;
+        }
         for (auto* box : root->GetComponentsInChildren<BoxVisual>()) {
             const GameObject& o = *box->gameObject();
+            if (PartOfCover(o)) continue;
             EXPECT_FALSE(TurnedBox(o, box->center, box->size).OnTheGround()) << o.name;
         }
         for (auto* collider : root->GetComponentsInChildren<BoxCollider>()) {
             const GameObject& o = *collider->gameObject();
+            if (PartOfCover(o)) continue;
             EXPECT_FALSE(TurnedBox(o, collider->center, collider->size).OnTheGround()) << o.name;
             ++blockers;
         }
         for (auto* obstacle : root->GetComponentsInChildren<NavMeshObstacle>()) {
+            if (PartOfCover(*obstacle->gameObject())) continue;
             const Vec3 mid = obstacle->transform().Position() + obstacle->center;
             Bounds b;
             b.Add(mid - obstacle->size * 0.5f);
