@@ -4,15 +4,18 @@
 // Prints one JSON object with the result. Tests, balance checks and benchmarks run whole battles
 // with it; the same seed and inputs give the same result.
 //
-// It never touches the player's saved progress: the preference store is in memory.
+// It never touches the player's saved progress: the preference store is in memory, unless
+// --prefs names a store file, where a won battle's level is then written as the game would.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -32,10 +35,13 @@
 #include "battle/Grenade.h"
 #include "battle/LocationInfo.h"
 #include "battle/Manager.h"
+#include "battle/RagdollController.h"
 #include "battle/Troop.h"
 #include "battle/UnitType.h"
 #include "interface/InterfaceTypes.h"
 #include "interface/battle_screen/FormationButtonsVisuals.h"
+#include "interface/colors/UnitColors.h"
+#include "interface/decorations/SetRandomSkinnedMesh.h"
 #include "interface/map/LocationsRegistry.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
@@ -47,6 +53,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
 #include "platform/render/Snapshot.h"
 
 using namespace platform;
@@ -105,17 +112,24 @@ struct Options {
     bool progress = false;
     std::string assets;
     int gold = -1;  // starting gold in place of the level's (benchmarks); -1: the level's
+    bool levelGiven = false;
+    std::string prefs;  // a preference store file; empty: a store in memory
+    bool strict = false;  // any error logged fails the run
 };
 
 void PrintUsage(std::ostream& out) {
     out << "usage: battle_runner --army KIND:SLOT[,KIND:SLOT...] | --army-file PATH\n"
            "                     [--level N] [--location ZONE_INDEX] [--seed S] [--step SECONDS]\n"
            "                     [--max-seconds T] [--snapshots DIR [--snapshot-every SECONDS]]\n"
-           "                     [--progress] [--assets DIR] [--gold G]\n"
+           "                     [--progress] [--assets DIR] [--gold G] [--prefs FILE] [--strict]\n"
            "  KIND is a unit kind the location offers (Knight, Archer, ...); SLOT is 0 to 47,\n"
            "  the formation grid's slots in the order the grid makes them.\n"
-           "  Prints the result as JSON; exit 0 when the battle ran, 2 for bad input, 1 when\n"
-           "  the game's data failed.\n";
+           "  --step is 0.001 to 0.05 s; --gold and --level are 0 or more.\n"
+           "  --prefs FILE plays on the level stored in FILE (unless --level is given) and\n"
+           "  stores the next level there after a victory.\n"
+           "  Prints the result as JSON, with the errors and warnings the game logged; exit 0\n"
+           "  when the battle ran, 2 for bad input, 1 when the game's data failed (with\n"
+           "  --strict: or any error was logged).\n";
 }
 
 UnitType ParseKind(const std::string& name, const std::string& where) {
@@ -187,12 +201,58 @@ std::vector<Deployment> ParseArmy(const std::string& text, const std::string& wh
     return army;
 }
 
+int ParseIntIn(const std::string& text, const std::string& what, int low, int high) {
+    const int value = ParseInt(text, what);
+    if (value < low || value > high) {
+        throw InputError(what + " needs a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not '" + text + "'");
+    }
+    return value;
+}
+
+// A step much above the game's own frame time steps units past each other, and one far below
+// it makes a battle run for ever.
+constexpr float kShortestStep = 0.001f;
+constexpr float kLongestStep = 0.05f;
+constexpr float kLongestRun = 86400;
+constexpr int kMostGold = 1000000;
+
+float ParseSecondsIn(const std::string& text, const std::string& what, float low, float high) {
+    const float value = ParsePositive(text, what);
+    if (value < low || value > high) {
+        std::ostringstream range;
+        range << low << " to " << high;
+        throw InputError(what + " needs " + range.str() + " seconds, not '" + text + "'");
+    }
+    return value;
+}
+
+// Far more than any army of 48 slots takes to write down.
+constexpr std::uintmax_t kLargestArmyFile = 64 * 1024;
+
 std::string ReadArmyFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        throw InputError("cannot read the army file '" + path + "'");
+    }
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw InputError("the army file '" + path + "' is not a regular file");
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kLargestArmyFile) {
+        throw InputError("the army file '" + path + "' is larger than " +
+                         std::to_string(kLargestArmyFile) + " bytes");
+    }
     std::ifstream in(path);
     if (!in) throw InputError("cannot read the army file '" + path + "'");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text(kLargestArmyFile + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLargestArmyFile) {
+        throw InputError("the army file '" + path + "' is larger than " +
+                         std::to_string(kLargestArmyFile) + " bytes");
+    }
+    return text;
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -205,7 +265,8 @@ Options ParseOptions(int argc, char** argv) {
             return argv[++i];
         };
         if (arg == "--level") {
-            o.level = ParseInt(value(), "--level");
+            o.level = ParseIntIn(value(), "--level", 0, GameModel::MaxLevel);
+            o.levelGiven = true;
         } else if (arg == "--location") {
             o.location = value();
             FindLocation(o.location);
@@ -228,15 +289,20 @@ Options ParseOptions(int argc, char** argv) {
                 throw InputError("--seed needs a whole number of 0 or more, not '" + text + "'");
             }
         } else if (arg == "--step") {
-            o.step = ParsePositive(value(), "--step");
+            o.step = ParseSecondsIn(value(), "--step", kShortestStep, kLongestStep);
         } else if (arg == "--max-seconds") {
-            o.maxSeconds = ParsePositive(value(), "--max-seconds");
+            o.maxSeconds = ParseSecondsIn(value(), "--max-seconds", kShortestStep, kLongestRun);
         } else if (arg == "--snapshots") {
             o.snapshots = value();
         } else if (arg == "--snapshot-every") {
-            o.snapshotEvery = ParsePositive(value(), "--snapshot-every");
+            o.snapshotEvery = ParseSecondsIn(value(), "--snapshot-every", 0.1f, kLongestRun);
         } else if (arg == "--gold") {
-            o.gold = ParseInt(value(), "--gold");
+            o.gold = ParseIntIn(value(), "--gold", 0, kMostGold);
+        } else if (arg == "--prefs") {
+            o.prefs = value();
+            if (o.prefs.empty()) throw InputError("--prefs needs a file path");
+        } else if (arg == "--strict") {
+            o.strict = true;
         } else if (arg == "--progress") {
             o.progress = true;
         } else if (arg == "--assets") {
@@ -286,17 +352,25 @@ void CheckEnemyArmies(int level) {
 }
 
 // Frames until the scene's controllers have started and the formation grid stands.
-void RunUntilReady(float step) {
+void RunUntilReady(float step, const Ref<GameObject>& tutorialGamePanel) {
     while (Time::TimeSinceLevelLoad() < kSetUpLimit) {
+        GameObject* startMenu = Manager::StartMenu.Get();
+        if (GameObject* panel = tutorialGamePanel.Get();
+            panel && !panel->ActiveSelf() && startMenu && !startMenu->ActiveSelf()) {
+            panel->SetActive(true);
+        }
         FormationButtonsVisuals* grid = FormationButtonsVisuals::Instance.Get();
+        // The slots take taps only once the deploy panel shows (after the start panel fades);
+        // finding objects by name sees only active ones.
         if (grid && static_cast<int>(grid->Buttons.size()) >= kSlotCount &&
-            CharacterManager::Instance && GameController::Instance && Manager::Instance) {
+            CharacterManager::Instance && GameController::Instance && Manager::Instance &&
+            World::Find("Deploy panel")) {
             return;
         }
         World::Step(step);
     }
     throw RunError("the battle scene did not get ready: its formation grid, CharacterManager, "
-                   "GameController or Manager is missing");
+                   "GameController, Manager or shown Deploy panel is missing");
 }
 
 std::string OfferedKinds(const CharacterManager& army) {
@@ -399,6 +473,33 @@ struct ArmyCensus {
     }
 };
 
+// The player's side grows during a battle too (a wizard's skeletons), so its size is every
+// unit seen in it, not the army deployed: otherwise more could be alive than took part.
+struct PlayerCensus {
+    std::set<std::uint64_t> seen;
+    void Look() {
+        for (const auto& unit : GameModel::PlayerTroops) {
+            if (unit.Get()) seen.insert(Key(unit));
+        }
+    }
+};
+
+// The slowest stretch of `kSlowestSpan` seconds of battle against the real time it took: a
+// whole-battle average hides a melee that runs slower than the rest.
+struct SlowestStretch {
+    static constexpr double kSlowestSpan = 10.0;
+    std::deque<std::pair<double, double>> marks;  // (battle seconds, real seconds)
+    double slowest = 0;  // battle seconds per real second; 0 until a stretch is complete
+    void Mark(double battle, double real) {
+        marks.emplace_back(battle, real);
+        while (marks.size() > 1 && battle - marks[1].first >= kSlowestSpan) marks.pop_front();
+        const double span = battle - marks.front().first, took = real - marks.front().second;
+        if (span + 1e-9 >= kSlowestSpan && took > 0 && (slowest == 0 || span / took < slowest)) {
+            slowest = span / took;
+        }
+    }
+};
+
 // Every reinforcement wave as it comes in: where it is, and whether all its spawn points
 // stand on the battle ground (a unit placed off the ground is lost at its first order).
 struct WaveCensus {
@@ -460,6 +561,111 @@ struct CombatCensus {
     }
 };
 
+// How the sides look: every unit as it wore its colours once they were on, and every body a
+// dead unit left, with the look of the unit that left it (the unit that went in the frame the
+// body came, nearest to it).
+struct LooksCensus {
+    struct Appearance {
+        std::string side, kind, look;
+        int lookIndex = -1;
+        Color color;
+    };
+    struct Body {
+        Appearance body, unit;
+        bool paired = false;
+    };
+    // Colours go on 0.01 s after a unit or body starts.
+    static constexpr float kPaintedAfter = 0.1f;
+
+    struct Seen {
+        Appearance looks;
+        Vec3 at;
+        float since = 0;
+        bool listed = false;
+    };
+    struct BodySeen {
+        float since = 0;
+        std::size_t entry = 0;
+        bool listed = false;
+    };
+    std::map<std::uint64_t, Seen> alive;
+    std::map<std::uint64_t, BodySeen> bodiesSeen;
+    std::vector<Appearance> units;
+    std::vector<Body> bodies;
+
+    void Look(float now) {
+        std::map<std::uint64_t, Seen> before = std::move(alive);
+        alive.clear();
+        for (const UnitList* list : {&GameModel::PlayerTroops, &GameModel::PlayerTargets}) {
+            for (const auto& unit : *list) {
+                GameObject* u = unit.Get();
+                if (!u || u->IsDestroyPending()) continue;
+                Seen s = before.count(Key(unit)) ? before[Key(unit)] : Seen{{}, {}, now, false};
+                s.looks = AppearanceOf(*u, list == &GameModel::PlayerTroops);
+                s.at = u->transform().Position();
+                if (!s.listed && now - s.since >= kPaintedAfter) {
+                    s.listed = true;
+                    units.push_back(s.looks);
+                }
+                alive[Key(unit)] = s;
+            }
+        }
+        std::vector<Seen> gone;
+        for (const auto& [key, s] : before) {
+            if (!alive.count(key)) gone.push_back(s);
+        }
+        for (GameObject* root : World::Roots()) {
+            if (!root->GetComponent<RagdollController>()) continue;
+            auto [it, fresh] = bodiesSeen.try_emplace(Key(Ref<GameObject>(root)),
+                                                      BodySeen{now, bodies.size(), false});
+            if (fresh) {
+                Body& b = bodies.emplace_back();
+                if (const Seen* unit = Nearest(gone, root->transform().Position())) {
+                    b.unit = unit->looks;
+                    b.paired = true;
+                }
+            }
+            BodySeen& seen = it->second;
+            if (!seen.listed && now - seen.since >= kPaintedAfter) {
+                seen.listed = true;
+                const auto* colors = root->GetComponent<UnitColors>();
+                bodies[seen.entry].body = AppearanceOf(*root, colors && !colors->IsEnemy);
+            }
+        }
+    }
+
+    static const Seen* Nearest(const std::vector<Seen>& gone, Vec3 at) {
+        const Seen* best = nullptr;
+        float bestDistance = 3;  // a body lies where its unit stood
+        for (const Seen& s : gone) {
+            const float d = std::hypot(s.at.x - at.x, s.at.z - at.z);
+            if (d < bestDistance) best = &s, bestDistance = d;
+        }
+        return best;
+    }
+
+    static Appearance AppearanceOf(GameObject& object, bool player) {
+        Appearance a;
+        a.side = player ? "player" : object.CompareTag("Army") ? "army" : "enemy";
+        if (const Character* c = object.GetComponent<Character>()) {
+            a.kind = UnitTypeName(c->UnitType);
+        }
+        if (auto* picker = object.GetComponentInChildren<SetRandomSkinnedMesh>()) {
+            a.lookIndex = picker->Index;
+        }
+        for (StickFigure* figure : object.GetComponentsInChildren<StickFigure>()) {
+            a.look = figure->look;
+            a.color = Multiply(CoveredColor(figure->Look().color, figure->material), figure->tint);
+            break;
+        }
+        return a;
+    }
+    static Color Multiply(Color a, Color b) {
+        auto c = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+        return {c(a.r * b.r), c(a.g * b.g), c(a.b * b.b), 1};
+    }
+};
+
 int LiveWithTag(const UnitList& list, const char* tag) {
     int n = 0;
     for (const auto& unit : list) {
@@ -470,7 +676,8 @@ int LiveWithTag(const UnitList& list, const char* tag) {
 
 // ---- Snapshots -----------------------------------------------------------------------------
 
-// A top-down plot of the field: ground, covers, castle parts and the units of the three sides.
+// A top-down plot of the field: ground, covers, castle parts and the units of the three sides
+// (a ring in the side's colour around the colour the unit wears).
 class Plotter {
 public:
     static constexpr float kHalfWidth = 140, kHalfDepth = 70, kPixelsPerUnit = 3;
@@ -489,6 +696,18 @@ public:
         for (const auto& cover : GameModel::Covers) {
             if (GameObject* c = cover.Get()) Box(picture, c->transform().Position(), 3, 1,
                                                  Color{0.55f, 0.53f, 0.5f, 1});
+        }
+        // The scattered obstacles as the navigation mesh cuts them out, and the gold piles.
+        for (GameObject* root : World::Roots()) {
+            for (NavMeshObstacle* o : root->GetComponentsInChildren<NavMeshObstacle>()) {
+                const Vec3 size = Vec3::Scale(o->size, o->transform().LossyScale());
+                Box(picture, o->transform().Position() + o->center, size.x, size.z,
+                    Color{0.3f, 0.28f, 0.26f, 1});
+            }
+        }
+        for (const auto& pile : GameModel::GoldResources) {
+            if (GameObject* p = pile.Get()) Box(picture, p->transform().Position(), 1.5f, 1.5f,
+                                                Color{0.95f, 0.78f, 0.2f, 1});
         }
         PlotTagged(picture, "Player Castle", Color{0.3f, 0.45f, 0.9f, 1});
         PlotTagged(picture, "Enemy Castle", Color{0.85f, 0.3f, 0.25f, 1});
@@ -525,6 +744,9 @@ private:
             if (!u || (tag && !u->CompareTag(tag))) continue;
             const Vec3 at = u->transform().Position();
             p.FillCircle(X(at.x), Y(at.z), 1.2f * kPixelsPerUnit, color);
+            // Inside the side's ring, the colour the unit's body is painted in.
+            const Color painted = LooksCensus::AppearanceOf(*u, tag == nullptr).color;
+            p.FillCircle(X(at.x), Y(at.z), 0.7f * kPixelsPerUnit, painted);
         }
     }
 
@@ -552,6 +774,8 @@ struct Result {
     std::string location;
     std::uint64_t seed = 0;
     int levelBefore = 0, levelAfter = 0;
+    bool saved = false;  // the won level went into the --prefs store
+    int errors = 0, warnings = 0;
     float battleSeconds = 0;
     int playerUnits = 0, playerAlive = 0;
     int enemyUnits = 0, enemyAlive = 0;
@@ -560,6 +784,8 @@ struct Result {
     int tookCover = 0, grenadesThrown = 0;
     std::vector<std::string> snapshots;
     std::vector<WaveCensus::Wave> waves;
+    std::vector<LooksCensus::Appearance> units;
+    std::vector<LooksCensus::Body> bodies;
 };
 
 std::string Waves(const std::vector<WaveCensus::Wave>& waves) {
@@ -569,6 +795,29 @@ std::string Waves(const std::vector<WaveCensus::Wave>& waves) {
         std::snprintf(x, sizeof x, "%.1f", w.x);
         out += std::string(out.empty() ? "" : ", ") + "{\"name\": " + Quote(w.name) +
                ", \"x\": " + x + ", \"onGround\": " + (w.onGround ? "true" : "false") + "}";
+    }
+    return "[" + out + "]";
+}
+
+std::string LooksJson(const LooksCensus::Appearance& a) {
+    char color[64];
+    std::snprintf(color, sizeof color, "[%.3f, %.3f, %.3f]", a.color.r, a.color.g, a.color.b);
+    return "{\"side\": " + Quote(a.side) + ", \"kind\": " + Quote(a.kind) + ", \"look\": " +
+           Quote(a.look) + ", \"lookIndex\": " + std::to_string(a.lookIndex) +
+           ", \"color\": " + color + "}";
+}
+
+std::string UnitsJson(const std::vector<LooksCensus::Appearance>& units) {
+    std::string out;
+    for (const auto& a : units) out += (out.empty() ? "" : ", ") + LooksJson(a);
+    return "[" + out + "]";
+}
+
+std::string BodiesJson(const std::vector<LooksCensus::Body>& bodies) {
+    std::string out;
+    for (const auto& b : bodies) {
+        out += std::string(out.empty() ? "" : ", ") + "{\"body\": " + LooksJson(b.body) +
+               ", \"unit\": " + (b.paired ? LooksJson(b.unit) : "null") + "}";
     }
     return "[" + out + "]";
 }
@@ -584,6 +833,8 @@ void PrintResult(const Result& r) {
               << (r.outcome.decidedBy.empty() ? "null" : Quote(r.outcome.decidedBy))
               << ", \"location\": " << Quote(r.location) << ", \"seed\": " << r.seed
               << ", \"levelBefore\": " << r.levelBefore << ", \"levelAfter\": " << r.levelAfter
+              << ", \"saved\": " << (r.saved ? "true" : "false") << ", \"errors\": " << r.errors
+              << ", \"warnings\": " << r.warnings
               << ", \"battleSeconds\": " << seconds
               << ", \"player\": " << Side(r.playerUnits, r.playerAlive)
               << ", \"enemy\": " << Side(r.enemyUnits, r.enemyAlive)
@@ -591,6 +842,7 @@ void PrintResult(const Result& r) {
               << ", \"gold\": {\"start\": " << r.goldStart << ", \"spent\": " << r.goldSpent
               << ", \"end\": " << r.goldEnd << "}, \"tookCover\": " << r.tookCover
               << ", \"grenadesThrown\": " << r.grenadesThrown << ", \"waves\": " << Waves(r.waves)
+              << ", \"units\": " << UnitsJson(r.units) << ", \"bodies\": " << BodiesJson(r.bodies)
               << ", \"snapshots\": [" << snapshots << "]}\n";
 }
 
@@ -600,13 +852,15 @@ void SetUpGame(const Options& o) {
     Log::SetConsoleEnabled(false);
     KeepProblems();
     if (!o.assets.empty()) Resources::SetAssetsRoot(o.assets);
-    Preferences::UseStore(MakeMemoryPreferenceStore());
+    Preferences::UseStore(o.prefs.empty() ? MakeMemoryPreferenceStore()
+                                          : OpenFilePreferenceStore(o.prefs));
     StartEngine();
     RegisterBattleTypes();
     RegisterInterfaceTypes();
     Random::Seed(o.seed);
-    GameModel::SetLevel(o.level);
-    CheckEnemyArmies(o.level);
+    // A store of the player's own plays on its level unless one is asked for.
+    if (o.prefs.empty() || o.levelGiven) GameModel::SetLevel(o.level);
+    CheckEnemyArmies(GameModel::GetLevel());
     if (!o.location.empty()) {
         GameModel::LocationInfo = FindLocation(o.location);
         GameModel::LocationIndex = std::stoi(o.location.substr(o.location.find('_') + 1));
@@ -618,19 +872,30 @@ void LoadBattle(const Options& o) {
     if (SceneManager::ActiveSceneName() != "Game") {
         throw RunError("cannot load the battle scene 'Game' from " + Resources::AssetsRoot());
     }
-    RunUntilReady(o.step);
+    // The first mission's hints keep the game panel hidden until a player swipes the camera
+    // out and back; the runner deploys by itself, so it plays that battle without them and
+    // shows the panel as the hints would.
+    Ref<GameObject> gamePanel;
+    if (Manager::IsTutorialBattle()) {
+        if (GameObject* tutorial = World::Find("Tutorial")) tutorial->SetActive(false);
+        gamePanel = World::Find("Game panel");
+    }
+    RunUntilReady(o.step, gamePanel);
 }
 
 // How fast the battle ran against real time, and the process's peak memory (stderr: the
 // JSON result stays the same from run to run).
-void PrintSummary(float battleSeconds, std::chrono::steady_clock::time_point began) {
+void PrintSummary(float battleSeconds, std::chrono::steady_clock::time_point began,
+                  const SlowestStretch& slowest) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    const double average = wall > 0 ? battleSeconds / wall : 0.0;
     std::cerr << "battle_runner: " << battleSeconds << " s of battle in " << wall << " s ("
-              << (wall > 0 ? battleSeconds / wall : 0.0) << " times real time), peak memory "
-              << usage.ru_maxrss / 1024 << " MB\n";
+              << average << " times real time; slowest " << SlowestStretch::kSlowestSpan
+              << " s: " << (slowest.slowest > 0 ? slowest.slowest : average)
+              << " times), peak memory " << usage.ru_maxrss / 1024 << " MB\n";
 }
 
 void PrintProgress(float battleSeconds, std::chrono::steady_clock::time_point began) {
@@ -642,6 +907,14 @@ void PrintProgress(float battleSeconds, std::chrono::steady_clock::time_point be
                  battleSeconds, LiveCount(GameModel::PlayerTroops),
                  LiveWithTag(GameModel::PlayerTargets, "Enemy"),
                  real > 0 ? battleSeconds / real : 0.0);
+}
+
+// As the game does after a won battle. The line before the write lets a test kill the process
+// in the middle of it.
+bool SaveWonLevel(const Options& o, int levelBefore) {
+    const int level = GameModel::NextLevel(levelBefore);
+    std::cerr << "battle_runner: saving level " << level << " to " << o.prefs << std::endl;
+    return GameModel::SaveLevel(level);
 }
 
 Result Fight(const Options& o) {
@@ -668,8 +941,12 @@ Result Fight(const Options& o) {
         plotter.emplace(o.snapshots);
     }
     ArmyCensus census;
+    PlayerCensus players;
+    players.Look();
+    SlowestStretch slowest;
     WaveCensus waves;
     CombatCensus combat;
+    LooksCensus looks;
     const auto began = std::chrono::steady_clock::now();
     double battleTime = 0;
     float nextProgress = kProgressEvery;
@@ -682,9 +959,13 @@ Result Fight(const Options& o) {
     while (!gDecided && battleTime < o.maxSeconds) {
         World::Step(o.step);
         battleTime += Time::DeltaTime();
+        slowest.Mark(battleTime, std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                               began).count());
         census.Look();
+        players.Look();
         waves.Look();
         combat.Look();
+        looks.Look(static_cast<float>(battleTime));
         CheckMissionManager();
         if (plotter && battleTime >= nextSnapshot) snapshot();
         if (o.progress && battleTime >= nextProgress) {
@@ -694,12 +975,14 @@ Result Fight(const Options& o) {
     }
     // The field as the battle ended, unless the last plot was taken in that very frame.
     if (plotter && nextSnapshot - o.snapshotEvery < battleTime) snapshot();
-    if (o.progress) PrintSummary(static_cast<float>(battleTime), began);
+    if (o.progress) PrintSummary(static_cast<float>(battleTime), began, slowest);
 
     r.outcome = gOutcome;
     r.battleSeconds = static_cast<float>(battleTime);
+    if (!o.prefs.empty() && r.outcome.result == "victory") r.saved = SaveWonLevel(o, r.levelBefore);
     r.levelAfter = GameModel::GetLevel();
     r.playerAlive = LiveCount(GameModel::PlayerTroops);
+    r.playerUnits = std::max(r.playerUnits, static_cast<int>(players.seen.size()));
     r.enemyAlive = LiveWithTag(GameModel::PlayerTargets, "Enemy");
     r.enemyUnits = Manager::enemiesKilled - killsBefore + r.enemyAlive;
     r.armyAlive = LiveWithTag(GameModel::PlayerTargets, "Army");
@@ -707,6 +990,8 @@ Result Fight(const Options& o) {
     r.goldEnd = GameModel::Gold;
     r.waves = waves.waves;
     r.tookCover = static_cast<int>(combat.tookCover.size());
+    r.units = looks.units;
+    r.bodies = looks.bodies;
     r.grenadesThrown = static_cast<int>(combat.grenades.size());
     return r;
 }
@@ -724,7 +1009,16 @@ int main(int argc, char** argv) {
         WorldCleaner cleaner;
         SetUpGame(options);
         LoadBattle(options);
-        PrintResult(Fight(options));
+        Result result = Fight(options);
+        result.errors = Log::Count(LogLevel::Error);
+        result.warnings = Log::Count(LogLevel::Warning);
+        PrintResult(result);
+        if (options.strict && result.errors > 0) {
+            std::cerr << "battle_runner: --strict: the game logged " << result.errors
+                      << " error(s)\n";
+            for (const std::string& line : gRecentProblems) std::cerr << "  log: " << line << "\n";
+            return 1;
+        }
         return 0;
     } catch (const InputError& e) {
         std::cerr << "battle_runner: " << e.what() << "\n";

@@ -1,11 +1,17 @@
 // The game executable. With a display it opens the window and runs the loaded scene until the
 // window closes (or for --frames, or until --screenshot is written); --headless (the default
 // without a display) runs the scene at the fixed step for a few seconds and reports what ran.
+#include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "battle/BattleTypes.h"
 #include "interface/InterfaceTypes.h"
@@ -18,6 +24,7 @@
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
+#include "versus/HostJoinOverlay.h"
 #include "versus/VersusTypes.h"
 
 namespace {
@@ -35,6 +42,10 @@ struct Options {
     float screenshotAfter = 0;
     int width = 0;  // window size; 0 fits the window to the display
     int height = 0;
+    // The versus mode: host on a port, or join a host, as the overlay's buttons would.
+    HostJoinOverlay::Request versus = HostJoinOverlay::Request::None;
+    std::string versusAddress;
+    std::uint16_t versusPort = 0;
 };
 
 void PrintUsage() {
@@ -43,8 +54,73 @@ void PrintUsage() {
                  "            [--frames N]           window: end after N frames\n"
                  "            [--size WxH]           window: its size (default: fits the display)\n"
                  "            [--screenshot PATH [--screenshot-after S]]\n"
-                 "                                   window: write the frame after S s, end\n";
+                 "                                   window: write the frame after S s, end\n"
+                 "            [--host [PORT] | --join HOST[:PORT]]\n"
+                 "                                   versus: host a battle, or join one (port 7777\n"
+                 "                                   unless given); headless runs S real seconds\n";
 }
+
+std::uint16_t ParsePort(const std::string& text) {
+    std::size_t used = 0;
+    const int port = std::stoi(text, &used);
+    if (used != text.size() || port < 1 || port > 65535) throw std::invalid_argument("port");
+    return static_cast<std::uint16_t>(port);
+}
+
+// A value the option cannot take; the message says what it takes.
+class BadValue : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+std::string Range(double low, double high) {
+    std::ostringstream text;
+    text << low << " to " << high;
+    return text.str();
+}
+
+// A number the whole text spells, finite and within [low, high]; anything else throws, so that
+// "3abc", "nan" or "inf" never pass for a number.
+double ParseNumber(const std::string& text, double low, double high) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) ||
+        value < low || value > high) {
+        throw BadValue("needs a number from " + Range(low, high) + ", not '" + text + "'");
+    }
+    return value;
+}
+
+int ParseWhole(const std::string& text, int low, int high) {
+    std::size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || value < low || value > high) {
+        throw BadValue("needs a whole number from " + Range(low, high) + ", not '" + text + "'");
+    }
+    return value;
+}
+
+std::uint64_t ParseSeed(const std::string& text) {
+    std::size_t used = 0;
+    std::uint64_t seed = 0;
+    try {
+        if (!text.empty() && text[0] >= '0' && text[0] <= '9') seed = std::stoull(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size()) {
+        throw BadValue("needs a whole number of 0 or more, not '" + text + "'");
+    }
+    return seed;
+}
+
+// A day of game time is far past any use; more is a typo, not a wish to run for ever.
+constexpr double kMaxSeconds = 86400;
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
@@ -60,28 +136,40 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             } else if (arg == "--window") {
                 options.mode = Mode::Window;
             } else if (arg == "--frames") {
-                options.frames = std::stoi(value().value());
-                if (options.frames < 1) throw std::invalid_argument("frames");
+                options.frames = ParseWhole(value().value(), 1, 100000000);
             } else if (arg == "--size") {
                 const std::string size = value().value();
                 const auto x = size.find('x');
                 if (x == std::string::npos) throw std::invalid_argument("size");
-                options.width = std::stoi(size.substr(0, x));
-                options.height = std::stoi(size.substr(x + 1));
-                if (options.width < 1 || options.height < 1) throw std::invalid_argument("size");
+                options.width = ParseWhole(size.substr(0, x), 1, 16384);
+                options.height = ParseWhole(size.substr(x + 1), 1, 16384);
             } else if (arg == "--screenshot") {
                 options.screenshot = value().value();
             } else if (arg == "--screenshot-after") {
-                options.screenshotAfter = std::stof(value().value());
-                if (options.screenshotAfter < 0) throw std::invalid_argument("seconds");
+                options.screenshotAfter =
+                    static_cast<float>(ParseNumber(value().value(), 0, kMaxSeconds));
             } else if (arg == "--scene") {
                 options.scene = value().value();
             } else if (arg == "--seconds") {
-                options.seconds = std::stof(value().value());
+                options.seconds =
+                    static_cast<float>(ParseNumber(value().value(), 1e-3, kMaxSeconds));
             } else if (arg == "--seed") {
-                options.seed = std::stoull(value().value());
+                options.seed = ParseSeed(value().value());
             } else if (arg == "--assets") {
                 options.assets = value().value();
+            } else if (arg == "--host") {
+                options.versus = HostJoinOverlay::Request::Host;
+                if (i + 1 < argc && argv[i + 1][0] != '-') options.versusPort = ParsePort(argv[++i]);
+            } else if (arg == "--join") {
+                options.versus = HostJoinOverlay::Request::Join;
+                std::string where = value().value();
+                const auto colon = where.rfind(':');
+                if (colon != std::string::npos) {
+                    options.versusPort = ParsePort(where.substr(colon + 1));
+                    where = where.substr(0, colon);
+                }
+                if (where.empty()) throw std::invalid_argument("host");
+                options.versusAddress = where;
             } else if (arg == "--help" || arg == "-h") {
                 PrintUsage();
                 std::exit(0);
@@ -89,6 +177,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 std::cerr << "game: unknown option '" << arg << "'\n";
                 return std::nullopt;
             }
+        } catch (const BadValue& e) {
+            std::cerr << "game: option '" << arg << "' " << e.what() << "\n";
+            return std::nullopt;
         } catch (const std::exception&) {
             std::cerr << "game: option '" << arg << "' needs a valid value\n";
             return std::nullopt;
@@ -107,6 +198,23 @@ std::string FindAssets(const std::string& asked) {
         if (std::filesystem::exists(installed / "scenes")) return installed.string();
     }
     return platform::Resources::AssetsRoot();
+}
+
+// The assets folder must hold the game's scene list, and an asked-for scene must be one of it:
+// a scene is chosen by name, never by a path into or out of the folder. Empty when all is well.
+std::string CheckAssetsAndScene(const std::string& scene) {
+    const std::string root = platform::Resources::AssetsRoot();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(root + "/scenes/scenes.json", ec)) {
+        return "--assets: '" + root + "' is not the game's assets folder (it has no " +
+               "scenes/scenes.json)";
+    }
+    const auto& names = platform::SceneManager::SceneNames();
+    if (names.empty()) return "the assets folder '" + root + "' lists no scenes";
+    if (scene.empty() || std::find(names.begin(), names.end(), scene) != names.end()) return "";
+    std::string known;
+    for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
+    return "--scene: no scene '" + scene + "' (the scenes are " + known + ")";
 }
 
 bool DisplayPresent() {
@@ -142,6 +250,7 @@ int RunWindowed(const Options& options) {
     loop.screenshotAfter = options.screenshotAfter;
     platform::WindowLoopResult result = platform::RunWindowLoop(loop);
     platform::World::Clear();
+    platform::Log::FlushRepeats();
     platform::Audio::Shutdown();
     platform::Window::Close();
     if (!options.screenshot.empty() && !result.screenshotWritten) {
@@ -150,6 +259,21 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     return 0;
+}
+
+// Two versus processes meet over the network, which runs on the clock on the wall: a headless
+// player runs its frames at the fixed step, paced to real time, for that many real seconds.
+void RunInRealTime(float seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    auto next = start;
+    while (Clock::now() < end) {
+        platform::World::Step(platform::Time::kFixedDelta);
+        next += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(platform::Time::kFixedDelta));
+        std::this_thread::sleep_until(next);
+    }
 }
 
 }  // namespace
@@ -162,6 +286,10 @@ int main(int argc, char** argv) {
     }
     platform::Log::OpenFile(platform::Log::DefaultFilePath());
     platform::Resources::SetAssetsRoot(FindAssets(options->assets));
+    if (const std::string problem = CheckAssetsAndScene(options->scene); !problem.empty()) {
+        std::cerr << "game: " << problem << "\n";
+        return 2;
+    }
     if (options->seed) platform::Random::Seed(*options->seed);
     try {
         platform::Preferences::OpenDefaultStore();
@@ -189,6 +317,11 @@ int main(int argc, char** argv) {
 
     const auto& scenes = platform::SceneManager::SceneNames();
     std::string scene = options->scene.empty() && !scenes.empty() ? scenes.front() : options->scene;
+    const bool versus = options->versus != HostJoinOverlay::Request::None;
+    if (versus) {
+        scene = "Versus";
+        HostJoinOverlay::RequestAtStart(options->versus, options->versusAddress, options->versusPort);
+    }
     try {
         platform::SceneManager::LoadSceneNow(scene);
     } catch (const std::exception& e) {
@@ -202,10 +335,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (windowed) return RunWindowed(*options);
-    platform::World::Run(options->seconds);
+    if (versus) {
+        RunInRealTime(options->seconds);
+    } else {
+        platform::World::Run(options->seconds);
+    }
     std::cout << "Ran scene '" << platform::SceneManager::ActiveSceneName() << "' headless for "
               << options->seconds << " s of game time (" << platform::Time::FrameCount()
               << " frames, " << platform::World::ObjectCount() << " objects).\n";
     platform::World::Clear();
+    platform::Log::FlushRepeats();
     return 0;
 }

@@ -15,6 +15,9 @@ struct BattleServices {
     static inline std::function<void(platform::Vec3 position)> playSplatSounds;
     static inline std::function<void(platform::Vec3 position)> playSwordSounds;
     static inline std::function<void(platform::Vec3 position)> playExplosionSound;
+    // A firearm's shot (the weapon kind's number) and a laser rifle's shot.
+    static inline std::function<void(int weaponType)> playRifleSound;
+    static inline std::function<void()> playLazerRifleSound;
     // A castle part took a blow (its lives went down) or broke.
     static inline std::function<void(platform::Vec3 position)> playCastleHitSound;
     // A grenade hit something; the board drops bounces that come too close together.
@@ -23,6 +26,8 @@ struct BattleServices {
     static inline std::function<void(platform::Component& soundsGroup)> playRandomSound;
     // The victory fanfare (the mission manager's victory panel; shared with the battle flow).
     static inline std::function<void()> playVictorySound;
+    // The defeat, when the mission manager ends the battle without the defeat panel's sound.
+    static inline std::function<void()> playDefeatSound;
     // Battle flow and deploy: the horn when Play starts the battle, the "ready" shout of a
     // freshly deployed unit (machines and soldiers have their own), the click of a troop button.
     static inline std::function<void(float pitch)> battleStartSound;

@@ -28,6 +28,30 @@
 #include "battle/RagdollController.h"
 #include "battle/ShootEnergyBall.h"
 #include "battle/Troop.h"
+#include "battle/AddRandomMeleeWeaponPrefabs.h"
+#include "battle/AttackSoundAnimationEvent.h"
+#include "battle/EnemyTail.h"
+#include "battle/EnemyTailMain.h"
+#include "battle/ExplodeNearEnemy.h"
+#include "battle/GoldField.h"
+#include "battle/GoldResource.h"
+#include "battle/HeadLook.h"
+#include "battle/LateRotate.h"
+#include "battle/ObjectLookLR.h"
+#include "battle/ObstacleGeneratorRoot.h"
+#include "battle/ObstaclesGenerator.h"
+#include "battle/OrientOnDirection.h"
+#include "battle/PlayLazerRifleSound.h"
+#include "battle/PlayPlayAttackSoundGroup.h"
+#include "battle/PlayRifleSound.h"
+#include "battle/RemoveCloseGold.h"
+#include "battle/ResourceBucketVisuals.h"
+#include "battle/SceneVisuals.h"
+#include "battle/SetAgentRadiusOnAttack.h"
+#include "battle/SetAnimatorAnimationSpeed.h"
+#include "battle/ShootArrowAnimationEvent.h"
+#include "battle/SpikesRotateOnAttack.h"
+#include "battle/TerrainVisuals.h"
 #include "battle/archer.h"
 
 void RegisterBattleTypes() {
@@ -64,5 +88,30 @@ void RegisterBattleTypes() {
     RagdollController::Register();
     ShootEnergyBall::Register();
     Troop::Register();
+    AddRandomMeleeWeaponPrefabs::Register();
+    AttackSoundAnimationEvent::Register();
+    EnemyTail::Register();
+    EnemyTailMain::Register();
+    ExplodeNearEnemy::Register();
+    GoldField::Register();
+    GoldResource::Register();
+    HeadLook::Register();
+    HeadLookA::Register();
+    LateRotate::Register();
+    ObjectLookLR::Register();
+    ObstacleGeneratorRoot::Register();
+    ObstaclesGenerator::Register();
+    OrientOnDirection::Register();
+    PlayLazerRifleSound::Register();
+    PlayPlayAttackSoundGroup::Register();
+    PlayRifleSound::Register();
+    RemoveCloseGold::Register();
+    ResourceBucketVisuals::Register();
+    SceneVisuals::Register();
+    SetAgentRadiusOnAttack::Register();
+    SetAnimatorAnimationSpeed::Register();
+    ShootArrowAnimationEvent::Register();
+    SpikesRotateOnAttack::Register();
+    TerrainVisuals::Register();
     archer::Register();
 }

@@ -243,7 +243,8 @@ void Character::LeaveRagdoll(Vec3 p) {
             push->AddExplosiveForce();
         }
     }
-    BattleServices::Call(BattleServices::setUnitColors, *body, _isEnemy);
+    // A third-side unit wears the enemy's colour (its spawn point marks it so); its body too.
+    BattleServices::Call(BattleServices::setUnitColors, *body, _isEnemy || _isArmy);
     if (Component* mesh = _setRandomSkinnedMesh.Get()) {
         if (Component* copy = SameKindOn(*body, *mesh); copy && BattleServices::lookIndex) {
             BattleServices::Call(BattleServices::setLookIndex, *copy,
@@ -255,6 +256,10 @@ void Character::LeaveRagdoll(Vec3 p) {
             BattleServices::Call(BattleServices::setLookIndex, *copy,
                                  BattleServices::lookIndex(*material));
         }
+    }
+    // An enemy's body is made of what the enemy was made of.
+    if (_isEnemy && _useEnemyMaterials) {
+        BattleServices::Call(BattleServices::useEnemyMaterial, *body);
     }
 }
 

@@ -56,6 +56,14 @@ GameObject* ObjectOf(const Ref<Button>& button) {
     return b ? b->gameObject() : nullptr;
 }
 
+// While the deploy interface is away (the first battle's hints hide it as the player learns to
+// move the camera) the slots take no taps: a drag that starts on the grid must not buy a unit
+// the player never chose.
+bool DeployInterfaceHidden() {
+    const GameObject* panel = FindNamed("Deploy panel");
+    return panel && !panel->ActiveInHierarchy();
+}
+
 void ShowOutline(const Ref<Button>& button, bool shown) {
     GameObject* object = ObjectOf(button);
     if (auto* outline = object ? object->GetComponent<Outline>() : nullptr) {
@@ -150,7 +158,7 @@ bool CharacterManager::UsesCyberReadySound(int troopIndex) {
 }
 
 void CharacterManager::SpawnCharacter(GameObject& slot) {
-    if (Manager::gameOver) return;
+    if (Manager::gameOver || DeployInterfaceHidden()) return;
     const Troop& troop = TroopAt(_selectedUnit);
     const int price = troop.troopCosts;
     Log::Info(" troops[selectedUnit].troopCosts  = " + std::to_string(price) +

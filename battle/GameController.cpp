@@ -246,8 +246,12 @@ void GameController::Victory() {
         return;
     }
     Invoke("ReloadLevel", 5.0f);
-    const int newLevel = GameModel::GetLevel() + 1;
-    GameModel::SetLevel(newLevel);
+    const int newLevel = GameModel::NextLevel(GameModel::GetLevel());
+    // The victory is already played out: a save that fails (twice) is told to the player.
+    if (!GameModel::SaveLevel(newLevel)) {
+        BattleServices::Call(BattleServices::showNotification, GameModel::SaveFailedTitle,
+                             GameModel::SaveFailedText, GameModel::SaveFailedButton);
+    }
     EventLog::Log(LevelByTenEvent(newLevel));
 }
 

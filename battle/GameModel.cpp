@@ -25,6 +25,25 @@ constexpr int kArmyLevel = 10;
 constexpr float kArmyChance = 0.7f;
 constexpr int kMaxStartingGold = 1250;
 
+// Progress goes into the store's main file as soon as it is written: a damaged write-ahead log
+// can then cost at most the writes after it. One failure is retried at once, for a store that
+// was busy for a moment.
+bool WriteProgress(const std::string& key, int value) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            platform::Preferences::SetInt(key, value);
+            platform::Preferences::Checkpoint();
+            return true;
+        } catch (const platform::PreferenceError& e) {
+            if (attempt == 2) {
+                platform::Log::Error("Could not store " + key + " (tried twice): " + e.what());
+                return false;
+            }
+            platform::Log::Warning("Could not store " + key + ", trying once more: " + e.what());
+        }
+    }
+}
+
 void Remove(UnitList& list, const platform::Ref<platform::GameObject>& unit) {
     auto it = std::find(list.begin(), list.end(), unit);
     if (it != list.end()) list.erase(it);
@@ -78,22 +97,36 @@ bool GameModel::ReadBool(const std::string& key, bool defaultValue) {
 }
 
 bool GameModel::WriteBool(const std::string& key, bool value) {
-    try {
-        platform::Preferences::SetInt(key, value ? 1 : 0);
-        return true;
-    } catch (const platform::PreferenceError& e) {
-        platform::Log::Warning("Could not store " + key + ": " + e.what());
-        return false;
-    }
+    return WriteProgress(key, value ? 1 : 0);
 }
 
-int GameModel::GetLevel() { return platform::Preferences::GetInt(kLevelKey, 1); }
+int GameModel::GetLevel() {
+    const int level = platform::Preferences::GetInt(kLevelKey, 1);
+    if (level >= 0 && level <= MaxLevel) return level;
+    const int kept = std::clamp(level, 0, MaxLevel);
+    platform::Log::Error("Saved progress: " + std::string(kLevelKey) + " holds " +
+                         std::to_string(level) + ", outside 0 to " + std::to_string(MaxLevel) +
+                         "; playing level " + std::to_string(kept));
+    return kept;
+}
+
 bool GameModel::HasStoredLevel() { return platform::Preferences::HasKey(kLevelKey); }
-void GameModel::SetLevel(int level) { platform::Preferences::SetInt(kLevelKey, level); }
+
+void GameModel::SetLevel(int level) {
+    platform::Preferences::SetInt(kLevelKey, std::clamp(level, 0, MaxLevel));
+    platform::Preferences::Checkpoint();
+}
+
+int GameModel::NextLevel(int level) { return level < MaxLevel ? level + 1 : MaxLevel; }
+
+bool GameModel::SaveLevel(int level) {
+    return WriteProgress(kLevelKey, std::clamp(level, 0, MaxLevel));
+}
 
 int GameModel::GetPlayerColor() { return platform::Preferences::GetInt(kPlayerColorKey, 0); }
 void GameModel::SetPlayerColor(int color) {
     platform::Preferences::SetInt(kPlayerColorKey, color);
+    platform::Preferences::Checkpoint();
 }
 
 bool GameModel::IsPlayerColorSet() { return ReadBool(kPlayerColorSetKey, false); }

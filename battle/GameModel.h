@@ -78,11 +78,28 @@ public:
     static platform::Event<> OnVictory;
     static platform::Event<> OnLevelStarted;
 
-    // Stored values: every call goes to the preference store, nothing is cached.
+    // The stored level stays within 0 to MaxLevel: a level read from outside it (a damaged or
+    // hand-edited store) is brought into it, with an error logged, so that level arithmetic
+    // can never overflow.
+    static constexpr int MaxLevel = 100000;
+    // The message window's words when a victory could not be saved.
+    static inline const std::string SaveFailedTitle = "Progress not saved";
+    static inline const std::string SaveFailedText =
+        "Your victory could not be saved: the disk may be full or the save file in use.";
+    static inline const std::string SaveFailedButton = "OK";
+
+    // Stored values: every call goes to the preference store, nothing is cached. The progress
+    // writes (level, colour, the stored booleans) go into the store's main file at once.
     static int GetLevel();
     // Whether "LEVEL" was ever stored: false only for a player who never played.
     static bool HasStoredLevel();
+    // Throws PreferenceError when the store fails.
     static void SetLevel(int level);
+    // The level after `level` is won; MaxLevel stays MaxLevel.
+    static int NextLevel(int level);
+    // SetLevel for the victory: a failed write is tried once more; false, after logging, when
+    // both failed. Never throws, so the victory goes on.
+    static bool SaveLevel(int level);
     static int GetPlayerColor();
     static void SetPlayerColor(int color);
     static bool IsPlayerColorSet();
@@ -97,7 +114,7 @@ public:
 
     // Stored booleans are the integers 1 and 0; only a stored 1 reads as true.
     static bool ReadBool(const std::string& key, bool defaultValue);
-    // Returns false, after logging, when the store could not be written.
+    // A failed write is tried once more; returns false, after logging, when both failed.
     static bool WriteBool(const std::string& key, bool value);
 
     // Gold := the starting gold of the stored level.

@@ -270,6 +270,11 @@ void Manager::RunGameOverSequence() {
     // Given up, perhaps from the pause: the pause and battle panels go and the defeat is heard,
     // as after a battle lost on the field.
     if (_surrendered) BattleServices::Call(BattleServices::setYouLostUI);
+    // A fallen castle ends the battle here alone; the battle flow's defeat (every unit lost)
+    // brings its own panel and sound.
+    if (!_surrendered && _playerCastleStrength <= 0) {
+        BattleServices::Call(BattleServices::playDefeatSound);
+    }
     StartCoroutine(ReturnToMapAfter(kGameOverReturnDelay));
 }
 
@@ -385,7 +390,10 @@ void Manager::ShowVictory() {
     SetShown(_victoryPanel, true);
     // The location was stored at start; something may have dropped it since.
     if (const auto location = GameModel::LocationInfo) {
-        location->SetCompleted(true);
+        if (!location->SetCompleted(true)) {
+            BattleServices::Call(BattleServices::showNotification, GameModel::SaveFailedTitle,
+                                 GameModel::SaveFailedText, GameModel::SaveFailedButton);
+        }
         location->LogCompletedOnce();
     } else {
         Log::Error("Manager: no location to mark completed");

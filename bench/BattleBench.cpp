@@ -1,14 +1,32 @@
-// The cost of one simulation step of a big battle (units deciding, moving, fighting, dying)
-// beside the cost of the bare crowd update of the same agents, measured in the same run.
-// Goal: the full step costs at most 1.5 times the crowd update, and twice the units cost at
-// most 2.2 times as much.
-#include <benchmark/benchmark.h>
-
+// The cost of the simulation step of a big battle (units deciding, moving, fighting, dying)
+// beside the cost of the crowd update inside that same step, over a whole battle from the
+// attack order to the last unit of one side.
+//
+// The crowd runs once per frame, as in the game: the bench takes the navigation crowd off the
+// frame and runs it from a hook of its own in the same place, timing it there. So the units
+// march at their real pace and the crowd time is part of the step time.
+//
+// The sizes run interleaved in one process (1,000 then 2,000 then 1,000 ...), so that a busy
+// machine weighs on both alike and the ratio of the two is stable; each figure is given as the
+// minimum and the median over the rounds.
+//
+// Goal: the step costs at most 1.5 times the crowd update at every moment of the battle, and
+// twice the units cost at most 2.2 times as much.
+//
+//   BattleBench [--rounds N] [--sizes 1000,2000] [--max-seconds S]
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "battle/BattleTypes.h"
 #include "battle/GameModel.h"
+#include "battle/RagdollController.h"
 #include "battle/UnitsRegistry.h"
+#include "interface/InterfaceTypes.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -18,14 +36,35 @@
 #include "support/Battlefield.h"
 
 using namespace platform;
+using testing_support::LiveCount;
 using testing_support::Side;
 using testing_support::SpawnUnit;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
+constexpr int kWindow = 60;        // frames of one measured moment (a second of battle)
+constexpr int kRagdollEvery = 10;  // frames between two counts of the bodies on the field
+
+double gCrowdSeconds = 0;  // the crowd time of the running frame
+
+struct Frame {
+    double step = 0;   // seconds of the whole world step
+    double crowd = 0;  // seconds of the crowd update inside it
+    int live = 0;      // units alive after it
+    int ragdolls = 0;  // bodies on the field (last count)
+};
+
+struct Moment {
+    double stepMs = 0, crowdMs = 0;
+    int live = 0, ragdolls = 0;
+    double Ratio() const { return crowdMs > 0 ? stepMs / crowdMs : 0; }
+};
+
+const char* const kMoments[] = {"approach", "first clash", "peak melee", "whole battle"};
+
 // Two armies of `perSide` units in blocks facing each other across the field, ordered to
-// attack; the clock is run until they are locked in combat, so the measured steps include
-// target searches, attacks and deaths.
+// attack: knights with one archer in four against zombies.
 void SetUpBattle(int perSide) {
     World::Clear();
     Random::Seed(11);
@@ -43,50 +82,167 @@ void SetUpBattle(int perSide) {
     World::Step(Time::kFixedDelta);
     GameModel::SetPlayerAttack();
     GameModel::SetEnemyAttack();
-    World::Run(6.0f);
 }
 
-// Each iteration measures, at the same moment of the same battle, one bare crowd update of
-// every agent and then one whole world step (which holds its own crowd update). The reported
-// time is the whole step; "crowd_ms" is the bare update and "step_per_crowd" their ratio.
-void BM_BattleStepBesideCrowd(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    SetUpBattle(static_cast<int>(state.range(0)));
-    double stepSeconds = 0, crowdSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        NavMesh::UpdateCrowd(Time::kFixedDelta);
-        auto t1 = Clock::now();
+int CountRagdolls() {
+    int n = 0;
+    for (GameObject* root : World::Roots()) n += root->GetComponent<RagdollController>() ? 1 : 0;
+    return n;
+}
+
+// Runs the battle to its end (or `maxSeconds`), one frame at a time.
+std::vector<Frame> RunBattle(int units, float maxSeconds) {
+    SetUpBattle(units / 2);
+    std::vector<Frame> frames;
+    const int maxFrames = static_cast<int>(maxSeconds / Time::kFixedDelta);
+    int ragdolls = 0;
+    for (int f = 0; f < maxFrames; ++f) {
+        gCrowdSeconds = 0;
+        const auto t0 = Clock::now();
         World::Step(Time::kFixedDelta);
-        auto t2 = Clock::now();
-        double step = std::chrono::duration<double>(t2 - t1).count();
-        stepSeconds += step;
-        crowdSeconds += std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(step);
+        const double step = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (f % kRagdollEvery == 0) ragdolls = CountRagdolls();
+        const int players = LiveCount(GameModel::PlayerTroops);
+        const int enemies = LiveCount(GameModel::PlayerTargets);
+        frames.push_back({step, gCrowdSeconds, players + enemies, ragdolls});
+        if (players == 0 || enemies == 0) break;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["units"] = static_cast<double>(2 * state.range(0));
-    state.counters["crowd_ms"] = crowdSeconds / n * 1000.0;
-    state.counters["step_per_crowd"] = stepSeconds / crowdSeconds;
     World::Clear();
+    return frames;
+}
+
+Moment Measure(const std::vector<Frame>& frames, std::size_t begin, std::size_t end) {
+    Moment m;
+    end = std::min(end, frames.size());
+    if (begin >= end) return m;
+    double step = 0, crowd = 0, live = 0, ragdolls = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        step += frames[i].step;
+        crowd += frames[i].crowd;
+        live += frames[i].live;
+        ragdolls += frames[i].ragdolls;
+    }
+    const double n = static_cast<double>(end - begin);
+    m.stepMs = step / n * 1000.0;
+    m.crowdMs = crowd / n * 1000.0;
+    m.live = static_cast<int>(live / n + 0.5);
+    m.ragdolls = static_cast<int>(ragdolls / n + 0.5);
+    return m;
+}
+
+// The approach is the second second after the order (the armies walk, nobody fights yet);
+// the first clash the second from the first death; the peak melee the second with the most
+// bodies on the field.
+std::vector<Moment> Moments(const std::vector<Frame>& frames) {
+    std::size_t firstDeath = frames.size();
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i].live < frames[0].live) {
+            firstDeath = i;
+            break;
+        }
+    }
+    std::size_t peak = firstDeath;
+    double most = -1;
+    for (std::size_t i = firstDeath; i + kWindow <= frames.size(); i += kWindow / 4) {
+        const double r = Measure(frames, i, i + kWindow).ragdolls;
+        if (r > most) {
+            most = r;
+            peak = i;
+        }
+    }
+    return {Measure(frames, kWindow, 2 * kWindow), Measure(frames, firstDeath, firstDeath + kWindow),
+            Measure(frames, peak, peak + kWindow), Measure(frames, 0, frames.size())};
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+double Min(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+std::vector<int> ParseSizes(const std::string& text) {
+    std::vector<int> sizes;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t comma = text.find(',', at);
+        if (comma == std::string::npos) comma = text.size();
+        sizes.push_back(std::atoi(text.substr(at, comma - at).c_str()));
+        at = comma + 1;
+    }
+    return sizes;
 }
 
 }  // namespace
 
-BENCHMARK(BM_BattleStepBesideCrowd)
-    ->Arg(500)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Iterations(300)
-    ->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
+    int rounds = 5;
+    std::vector<int> sizes{1000, 2000};
+    float maxSeconds = 120;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--rounds") rounds = std::atoi(argv[i + 1]);
+        else if (flag == "--sizes") sizes = ParseSizes(argv[i + 1]);
+        else if (flag == "--max-seconds") maxSeconds = static_cast<float>(std::atof(argv[i + 1]));
+    }
     Log::SetConsoleEnabled(false);
     Preferences::UseStore(MakeMemoryPreferenceStore());
     StartEngine();
     RegisterBattleTypes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RegisterInterfaceTypes();  // the units' colours
+    NavMesh::RemoveFrameHook();
+    World::AddFixedStepHook([](float dt) {
+        const auto t0 = Clock::now();
+        if (NavMesh::HasMesh()) NavMesh::UpdateCrowd(dt);
+        gCrowdSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    });
+
+    // results[size][moment] = one Moment per round
+    std::map<int, std::vector<std::vector<Moment>>> results;
+    for (int r = 0; r < rounds; ++r) {
+        for (int size : sizes) {
+            const std::vector<Frame> frames = RunBattle(size, maxSeconds);
+            const std::vector<Moment> moments = Moments(frames);
+            results[size].resize(moments.size());
+            std::printf("round %d, %d units, %.1f s of battle\n", r + 1, size,
+                        static_cast<double>(frames.size()) * Time::kFixedDelta);
+            for (std::size_t k = 0; k < moments.size(); ++k) {
+                const Moment& m = moments[k];
+                results[size][k].push_back(m);
+                std::printf("  %-13s live %5d  bodies %4d  step %7.3f ms  crowd %7.3f ms  "
+                            "step/crowd %5.2f\n",
+                            kMoments[k], m.live, m.ragdolls, m.stepMs, m.crowdMs, m.Ratio());
+            }
+            std::fflush(stdout);
+        }
+    }
+
+    std::printf("\nover %d rounds (min / median)\n", rounds);
+    for (int size : sizes) {
+        for (std::size_t k = 0; k < results[size].size(); ++k) {
+            std::vector<double> ratios, steps;
+            for (const Moment& m : results[size][k]) {
+                ratios.push_back(m.Ratio());
+                steps.push_back(m.stepMs);
+            }
+            std::printf("%5d units  %-13s step %7.3f / %7.3f ms  step/crowd %5.2f / %5.2f\n",
+                        size, kMoments[k], Min(steps), Median(steps), Min(ratios),
+                        Median(ratios));
+        }
+    }
+    // Each larger size against the smallest, round by round, at the same moment.
+    for (std::size_t s = 1; s < sizes.size(); ++s) {
+        for (std::size_t k = 0; k < std::size(kMoments); ++k) {
+            std::vector<double> ratios;
+            for (int r = 0; r < rounds; ++r) {
+                const double small = results[sizes[0]][k][r].stepMs;
+                if (small > 0) ratios.push_back(results[sizes[s]][k][r].stepMs / small);
+            }
+            std::printf("%d/%d units  %-13s step cost %5.2f / %5.2f times\n", sizes[s], sizes[0],
+                        kMoments[k], Min(ratios), Median(ratios));
+        }
+    }
     return 0;
 }

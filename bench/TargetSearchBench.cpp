@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -31,19 +33,40 @@ struct Battlefield {
     }
 };
 
-int NaiveChoice(const TargetSearch::List& list, Vec3 from) {
+constexpr float kKeepWithin = 2.0f;  // the units' keep-the-current-choice reach
+
+// The pass over the list in order that the grid replaces, with the same rule: for each live
+// entry nearer than every entry before it, the current choice is kept while it is within
+// reach, else the entry replaces it.
+int NaiveChoice(const TargetSearch::List& list, Vec3 from, const GameObject* current,
+                float keepWithin) {
     float best = INFINITY;
     int chosen = -1;
+    const GameObject* choice = current;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const GameObject* e = list[i].Get();
         if (!e) continue;
         const float d = Vec3::Distance(from, e->transform().Position());
-        if (d < best) {
-            best = d;
-            chosen = static_cast<int>(i);
-        }
+        if (d >= best) continue;
+        best = d;
+        if (choice && Vec3::Distance(from, choice->transform().Position()) <= keepWithin) continue;
+        choice = e;
+        chosen = static_cast<int>(i);
     }
     return chosen;
+}
+
+// Both searches must give the same answers, or the figures compare different work.
+void CheckSameAnswers(const Battlefield& field) {
+    TargetSearch search;
+    search.Rebuild(field.hostiles);
+    for (const Vec3& from : field.searchers) {
+        if (search.Choose(from, nullptr, kKeepWithin).index !=
+            NaiveChoice(field.hostiles, from, nullptr, kKeepWithin)) {
+            std::fprintf(stderr, "TargetSearchBench: the grid and the pass disagree\n");
+            std::abort();
+        }
+    }
 }
 
 // One frame's decisions: 1/27 of the searchers (0.444 s at 60 frames per second).
@@ -56,19 +79,20 @@ void BM_GridFrame(benchmark::State& state) {
         search.Rebuild(field.hostiles);
         for (std::size_t k = 0; k < perFrame; ++k) {
             const Vec3 from = field.searchers[next++ % field.searchers.size()];
-            benchmark::DoNotOptimize(search.Choose(from, nullptr, 2.0f));
+            benchmark::DoNotOptimize(search.Choose(from, nullptr, kKeepWithin));
         }
     }
 }
 
 void BM_NaiveFrame(benchmark::State& state) {
     Battlefield field(static_cast<int>(state.range(0)));
+    CheckSameAnswers(field);
     const std::size_t perFrame = field.searchers.size() / 27 + 1;
     std::size_t next = 0;
     for (auto _ : state) {
         for (std::size_t k = 0; k < perFrame; ++k) {
             const Vec3 from = field.searchers[next++ % field.searchers.size()];
-            benchmark::DoNotOptimize(NaiveChoice(field.hostiles, from));
+            benchmark::DoNotOptimize(NaiveChoice(field.hostiles, from, nullptr, kKeepWithin));
         }
     }
 }
@@ -81,7 +105,7 @@ void BM_GridChoose(benchmark::State& state) {
     std::size_t next = 0;
     for (auto _ : state) {
         const Vec3 from = field.searchers[next++ % field.searchers.size()];
-        benchmark::DoNotOptimize(search.Choose(from, nullptr, 2.0f));
+        benchmark::DoNotOptimize(search.Choose(from, nullptr, kKeepWithin));
     }
 }
 

@@ -1,20 +1,45 @@
 #include "versus/CharacterMultiplayer.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "battle/Castle.h"
+#include "battle/archer.h"
+#include "interface/touch/Mobile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/net/NetIdentity.h"
+#include "platform/net/NetManager.h"
 #include "platform/net/NetReader.h"
 #include "platform/net/NetRegistry.h"
 #include "platform/net/NetWriter.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UI.h"
+#include "versus/CharacterManagerMultiplayer.h"
+#include "versus/DeployRules.h"
+#include "versus/MatchPlayers.h"
 #include "versus/MessageSides.h"
+#include "versus/MobileMultiplayer.h"
+#include "versus/VersusTags.h"
 
 using namespace platform;
 using versus::FromWire;
-using versus::Text;
 using versus::ToWire;
 
 void CharacterMultiplayer::Register() {
     using Self = CharacterMultiplayer;
-    TypeRegistry::Register<Self>("CharacterMultiplayer");
+    TypeRegistry::Register<Self>("CharacterMultiplayer")
+        .Field("lives", &Self::lives)
+        .Field("damage", &Self::damage)
+        .Field("minAttackDistance", &Self::minAttackDistance)
+        .Field("castleStoppingDistance", &Self::castleStoppingDistance)
+        .Field("dieParticles", &Self::dieParticles)
+        .Field("unitType", &Self::unitType)
+        .Field("healthBarFill", &Self::healthBarFill);
     NetRegistry::RegisterCommand<Self>(kCmdGoToClickedPosition, &HandleCmdGoToClickedPosition);
     NetRegistry::RegisterRemoteCall<Self>(kRpcSetClosestCastle, &HandleRpcSetClosestCastle);
     NetRegistry::RegisterRemoteCall<Self>(kRpcSetCurrentTarget, &HandleRpcSetCurrentTarget);
@@ -193,28 +218,313 @@ void CharacterMultiplayer::HandleRpcResumeAgent(NetComponent& component, NetRead
     Unit(component).RpcResumeAgent();
 }
 
-// ---- Bodies -----------------------------------------------------------------------------
-// What the unit does on arrival belongs to the unit; until it is built each arrival is logged.
+// ---- Start and the frame ------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kAttacking = "Attacking";
+// A move order's stopping distance for units that shoot from afar.
+constexpr float kRangedOrderStoppingDistance = 2.0f;
+// Move orders a joining player may give one unit per second (a burst of as many).
+constexpr float kOrdersPerSecond = 8.0f;
+
+}  // namespace
+
+void CharacterMultiplayer::Start() {
+    _animator = gameObject()->GetComponentInChildren<Animator>(true);
+    selected = false;
+    NetworkgoingToClickedPos(false);
+    agent = gameObject()->GetComponent<NavMeshAgent>();
+    _healthObject = gameObject()->FindChild("Health");
+    _healthbarObject = _healthObject.Get() ? _healthObject->FindChild("Healthbar") : nullptr;
+    _selectedMarker = gameObject()->FindChild("selected object");
+    if (GameObject* marker = _selectedMarker.Get()) marker->SetActive(false);
+    if (GameObject* bar = _healthbarObject.Get()) {
+        if (auto* slider = bar->GetComponent<Slider>()) slider->maxValue = lives;
+    }
+    if (NavMeshAgent* a = agent.Get()) _defaultStoppingDistance = a->StoppingDistance();
+}
+
+void CharacterMultiplayer::Update() {
+    ShowHealth();
+    WalkAndFight();
+    TakeMoveOrder();
+    if (!IsServer()) return;
+    // Until its side is told, the unit's attack tags are "Untagged", which every untagged
+    // object of the scene carries: it would take any of them for its enemy or its castle.
+    if (HasSide()) {
+        SearchTarget();
+        if (GameObject* t = currentTarget.Get()) {
+            NetworkcurrentTargetPosition(t->transform().Position());
+        }
+        ChooseCastle();
+        DecideDestination();
+    }
+    DieWhenSpent();
+}
+
+bool CharacterMultiplayer::HasSide() const {
+    return attackTag != "Untagged" && attackCastleTag != "Untagged";
+}
+
+bool CharacterMultiplayer::Attacking() const {
+    const Animator* a = _animator.Get();
+    return a && a->GetBool(kAttacking);
+}
+
+void CharacterMultiplayer::SetAttacking(bool on) {
+    if (Animator* a = _animator.Get()) a->SetBool(kAttacking, on);
+}
+
+void CharacterMultiplayer::Face(Vec3 point) {
+    const Vec3 own = transform().Position();
+    if ((Vec3{point.x, own.y, point.z} - own).SqrLength() < 1e-8f) return;
+    transform().LookAt({point.x, own.y, point.z});
+}
+
+// Each machine turns the bar for its own camera: its forward axis points away from the camera.
+void CharacterMultiplayer::ShowHealth() {
+    if (GameObject* health = _healthObject.Get()) {
+        if (Camera* camera = Camera::Main()) {
+            health->transform().LookAt(transform().Position() * 2 -
+                                       camera->transform().Position());
+        }
+    }
+    if (GameObject* bar = _healthbarObject.Get()) {
+        if (auto* slider = bar->GetComponent<Slider>()) slider->SetValueWithoutNotify(lives);
+    }
+    if (GameObject* marker = _selectedMarker.Get()) {
+        if (marker->ActiveSelf() != selected) marker->SetActive(selected);
+    }
+}
+
+void CharacterMultiplayer::WalkAndFight() {
+    NavMeshAgent* a = agent.Get();
+    const float dt = Time::DeltaTime();
+    switch (destination) {
+        case versus::kAttackUnit: {
+            GameObject* t = currentTarget.Get();
+            if (!t || goingToClickedPos) break;
+            if (a) a->SetDestination(currentTargetPosition);
+            const float stopping = a ? a->StoppingDistance() : 0;
+            if (Vec3::Distance(currentTargetPosition, transform().Position()) <= stopping) {
+                Face(t->transform().Position());
+                SetAttacking(true);
+                if (auto* enemy = t->GetComponent<CharacterMultiplayer>()) enemy->lives -= dt * damage;
+            }
+            break;
+        }
+        case versus::kApproachCastle:
+            if (a) {
+                a->SetDestination(castleAttackPosition);
+                a->SetStopped(false);
+            }
+            SetAttacking(false);
+            break;
+        case versus::kMoveOrder:
+            if (a) a->SetDestination(clickedPosition);
+            SetAttacking(false);
+            break;
+        case versus::kAttackCastle: {
+            GameObject* part = closestCastle.Get();
+            Castle* castle = part ? part->GetComponent<Castle>() : nullptr;
+            if (!castle) break;
+            if (Vec3::Distance(transform().Position(), castleAttackPosition) <=
+                castleStoppingDistance + castle->size) {
+                if (a) a->SetStopped(true);
+                SetAttacking(true);
+            }
+            Face(part->transform().Position());
+            castle->lives -= dt * damage;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// Every selected unit handles the click itself, so one click orders each to the same point.
+void CharacterMultiplayer::TakeMoveOrder() {
+    if (!selected) return;
+    const bool mobile = World::Find("Mobile") != nullptr;
+    const bool versusTouch = versus::TouchControlsPresent();
+    const bool moveClick = (Input::GetMouseButtonDown(1) && !mobile) ||
+                           (Input::GetMouseButtonDown(0) && mobile && Mobile::selectionModeMove) ||
+                           (Input::GetMouseButtonDown(0) && versusTouch &&
+                            MobileMultiplayer::selectionModeMove);
+    if (!moveClick) return;
+    Camera* camera = Camera::Main();
+    RaycastHit hit;
+    if (!camera || !Physics::Raycast(camera->ScreenPointToRay(Input::MousePosition()),
+                                     std::numeric_limits<float>::infinity(), &hit)) {
+        return;
+    }
+    GameObject* ground = hit.object.Get();
+    if (!ground || !ground->CompareTag(versus::kBattleGround)) return;
+    if (GameObject* marker = CharacterManagerMultiplayer::target.Get()) {
+        marker->transform().SetPosition(hit.point);
+        marker->SetActive(true);
+    }
+    CallCmdGoToClickedPosition(hit.point);
+}
+
+// ---- The server's decisions ---------------------------------------------------------------
+
+void CharacterMultiplayer::SearchTarget() {
+    _targetList.clear();
+    std::vector<versus::TargetCandidate> candidates;
+    const Vec3 own = transform().Position();
+    for (GameObject* enemy : World::FindGameObjectsWithTag(attackTag)) {
+        _targetList.push_back(enemy);
+        candidates.push_back({Vec3::Distance(enemy->transform().Position(), own), true});
+    }
+    if (currentTarget.Get()) return;
+    for (int i : versus::TargetAnnouncements(candidates)) {
+        if (GameObject* enemy = _targetList[i].Get()) {
+            if (auto* id = enemy->GetComponent<NetIdentity>()) CallRpcSetCurrentTarget(id->NetId());
+        }
+    }
+}
+
+void CharacterMultiplayer::ChooseCastle() {
+    if (closestCastle.Get()) return;
+    GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    const Vec3 own = transform().Position();
+    for (GameObject* part : World::FindGameObjectsWithTag(attackCastleTag)) {
+        const float d = Vec3::Distance(part->transform().Position(), own);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = part;
+        }
+    }
+    closestCastle = best;
+    if (!best) return;
+    // Castle parts are named by their index; a part with another name goes out as -1, which
+    // names no part on the clients (they keep walking to its position).
+    int index = -1;
+    try {
+        index = std::stoi(best->name);
+    } catch (const std::exception&) {
+        Log::Warning("Castle part '" + best->name + "' is not named by its index");
+    }
+    CallRpcSetClosestCastle(best->transform().Position(), index);
+}
+
+versus::UnitFacts CharacterMultiplayer::Facts() const {
+    versus::UnitFacts f;
+    const Vec3 own = transform().Position();
+    const NavMeshAgent* a = agent.Get();
+    f.goingToClickedPos = goingToClickedPos;
+    f.distanceToClicked = Vec3::Distance(own, clickedPosition);
+    f.stoppingDistance = a ? a->StoppingDistance() : 0;
+    f.hostSelectionMode = CharacterManagerMultiplayer::selectionMode;
+    f.velocitySqr = a ? a->Velocity().SqrLength() : 0;
+    const GameObject* t = currentTarget.Get();
+    f.hasTarget = t != nullptr;
+    f.targetDistance = t ? Vec3::Distance(t->transform().Position(), own) : 0;
+    f.minAttackDistance = minAttackDistance;
+    f.destination = destination;
+    f.attacking = Attacking();
+    const GameObject* part = closestCastle.Get();
+    const Castle* castle = part ? part->GetComponent<Castle>() : nullptr;
+    f.hasCastle = castle != nullptr;
+    f.castleDistance = Vec3::Distance(own, castleAttackPosition);
+    f.castleReach = castleStoppingDistance + (castle ? castle->size : 0);
+    return f;
+}
+
+void CharacterMultiplayer::DecideDestination() {
+    const versus::UnitDecision d = versus::DecideDestination(Facts());
+    if (d.resumeAgent) CallRpcResumeAgent();
+    if (d.changeDestination != 0) CallRpcChangeDestination(d.changeDestination);
+    if (d.stopAttacking) CallRpcSetAnimation(kAttacking, false);
+}
+
+void CharacterMultiplayer::DieWhenSpent() {
+    if (lives >= 1) return;
+    const Vec3 at = transform().Position();
+    if (GameObject* effect = NetManager::Instantiate(dieParticles, {at.x, at.y + 2, at.z},
+                                                     transform().Rotation())) {
+        NetManager::Spawn(effect);
+    }
+    for (GameObject* root : World::Roots()) {
+        auto* army = root->GetComponent<CharacterManagerMultiplayer>();
+        GameObject* camera = root->FindChild("Camera");
+        if (army && camera && camera->ActiveInHierarchy()) army->enemyUnitKilled(gameObject()->tag, unitType);
+    }
+    World::Destroy(gameObject());
+}
+
+// ---- Bodies -------------------------------------------------------------------------------
+
+bool CharacterMultiplayer::OrderAllowed(Vec3 point) {
+    const NetIdentity* id = Identity();
+    if (!id || id->OwnerConnection() <= 0) return true;  // the host's own order
+    if (!versus::OnBattleGround(point)) {
+        Log::Warning("Refused CmdGoToClickedPosition " + versus::Text(point) + " for " +
+                     gameObject()->name + ": not a point on the battle ground");
+        return false;
+    }
+    const float now = Time::UnscaledTime();
+    _orderBudget = _orderBudgetTime < 0
+                       ? kOrdersPerSecond
+                       : std::min(kOrdersPerSecond,
+                                  _orderBudget + (now - _orderBudgetTime) * kOrdersPerSecond);
+    _orderBudgetTime = now;
+    if (_orderBudget < 1) {
+        Log::Warning("Refused CmdGoToClickedPosition for " + gameObject()->name +
+                     ": more move orders than a player gives");
+        return false;
+    }
+    _orderBudget -= 1;
+    return true;
+}
 
 void CharacterMultiplayer::CmdGoToClickedPosition(Vec3 point) {
-    Log::Info("CmdGoToClickedPosition " + Text(point));
+    if (!OrderAllowed(point)) return;
+    NetworkgoingToClickedPos(true);
+    NetworkclickedPosition(point);
+    CallRpcChangeDestination(versus::kMoveOrder);
+    if (gameObject()->GetComponent<archer>()) {
+        if (NavMeshAgent* a = agent.Get()) a->SetStoppingDistance(kRangedOrderStoppingDistance);
+    }
+    if (Attacking()) CallRpcSetAnimation(kAttacking, false);
 }
 
 void CharacterMultiplayer::RpcSetCurrentTarget(std::uint32_t targetNetId) {
-    Log::Info("RpcSetCurrentTarget " + std::to_string(targetNetId));
+    if (GameObject* t = NetManager::FindLocalObject(targetNetId)) currentTarget = t;
 }
 
-void CharacterMultiplayer::RpcSetClosestCastle(Vec3 castleAttackPosition, int castleIndex) {
-    Log::Info("RpcSetClosestCastle " + Text(castleAttackPosition) + " " +
-              std::to_string(castleIndex));
+void CharacterMultiplayer::RpcSetClosestCastle(Vec3 position, int castleIndex) {
+    castleAttackPosition = position;
+    const char* enemyCastle = gameObject()->CompareTag(versus::kPlayer1Unit)   ? versus::kPlayer2Castle
+                              : gameObject()->CompareTag(versus::kPlayer2Unit) ? versus::kPlayer1Castle
+                                                                               : nullptr;
+    if (!enemyCastle) return;
+    const std::string name = std::to_string(castleIndex);
+    for (GameObject* part : World::FindGameObjectsWithTag(enemyCastle)) {
+        if (part->name == name) closestCastle = part;
+    }
 }
 
-void CharacterMultiplayer::RpcChangeDestination(int destination) {
-    Log::Info("RpcChangeDestination " + std::to_string(destination));
+void CharacterMultiplayer::RpcChangeDestination(int kind) {
+    if (kind != 0) destination = kind;
+    if (NavMeshAgent* a = agent.Get()) a->SetStopped(false);
 }
 
+// The call can come before the unit's first frame (right after its spawn), so the animator is
+// looked for here too.
 void CharacterMultiplayer::RpcSetAnimation(const std::string& parameter, bool value) {
-    Log::Info("RpcSetAnimation " + parameter + " " + (value ? "true" : "false"));
+    if (parameter.empty()) return;
+    if (!_animator.Get()) _animator = gameObject()->GetComponentInChildren<Animator>(true);
+    if (Animator* a = _animator.Get()) a->SetBool(parameter, value);
 }
 
-void CharacterMultiplayer::RpcResumeAgent() { Log::Info("RpcResumeAgent"); }
+void CharacterMultiplayer::RpcResumeAgent() {
+    NetworkgoingToClickedPos(false);
+    if (NavMeshAgent* a = agent.Get()) {
+        a->SetStoppingDistance(_defaultStoppingDistance);
+        a->SetStopped(false);
+    }
+}

@@ -1,13 +1,22 @@
 #pragma once
-// The networked unit. Here: its networked side, the move-order command, the server's remote
-// calls about targets, castles, destinations and animation, and the three synchronised
-// variables the server pushes to the clients' copies.
+// The networked unit of the versus mode. On every machine, every frame, it shows its health,
+// walks with that machine's own navigation agent towards the destination of its current kind,
+// turns to its target, deals its damage over time and takes the local player's move orders.
+// On the server only it chooses its target and the enemy castle part, decides the destination
+// kind, ends move orders and dies, telling the clients by remote calls and the three
+// synchronised variables.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/animation/Animation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/net/NetComponent.h"
 #include "versus/MessageIds.h"
+#include "versus/UnitDecisions.h"
 
 class CharacterMultiplayer : public platform::NetComponent {
 public:
@@ -24,6 +33,24 @@ public:
     static constexpr std::uint32_t kClickedPositionBit = 1;
     static constexpr std::uint32_t kCurrentTargetPositionBit = 2;
     static constexpr std::uint32_t kGoingToClickedPosBit = 4;
+
+    // Scene data.
+    float lives = 0;
+    float damage = 0;
+    float minAttackDistance = 0;
+    float castleStoppingDistance = 0;
+    platform::TemplateRef dieParticles;
+    std::string unitType;
+    platform::Ref<platform::GameObject> healthBarFill;
+
+    std::string attackTag = "Untagged";
+    std::string attackCastleTag = "Untagged";
+    bool selected = false;
+    platform::Ref<platform::GameObject> currentTarget;
+    platform::Vec3 castleAttackPosition;
+    platform::Ref<platform::NavMeshAgent> agent;
+    platform::Ref<platform::GameObject> closestCastle;
+    int destination = versus::kNoDestination;
 
     // Synchronised: read them freely, write them through the setters below.
     platform::Vec3 clickedPosition;
@@ -51,6 +78,20 @@ public:
     bool OnSerialize(platform::NetWriter& writer, bool initialState) override;
     void OnDeserialize(platform::NetReader& reader, bool initialState) override;
 
+    void Start() override;
+    void Update() override;
+
+    // Parts of the frame, in their order (public for the tests of each).
+    void ShowHealth();
+    void WalkAndFight();
+    void TakeMoveOrder();
+    void SearchTarget();
+    void ChooseCastle();
+    void DecideDestination();
+    void DieWhenSpent();
+    // The facts the destination decision reads, as the server sees them now.
+    versus::UnitFacts Facts() const;
+
 private:
     static void HandleCmdGoToClickedPosition(platform::NetComponent& component,
                                              platform::NetReader& reader);
@@ -64,6 +105,22 @@ private:
                                       platform::NetReader& reader);
     static void HandleRpcResumeAgent(platform::NetComponent& component,
                                      platform::NetReader& reader);
+
+    bool HasSide() const;
+    bool Attacking() const;
+    void SetAttacking(bool on);
+    void Face(platform::Vec3 point);
+    // A move order from the joining player: at most a few per second per unit, on the ground.
+    bool OrderAllowed(platform::Vec3 point);
+
+    std::vector<platform::Ref<platform::GameObject>> _targetList;
+    platform::Ref<platform::GameObject> _healthObject;
+    platform::Ref<platform::GameObject> _healthbarObject;
+    platform::Ref<platform::GameObject> _selectedMarker;
+    float _defaultStoppingDistance = 0;
+    platform::Ref<platform::Animator> _animator;
+    float _orderBudget = 0;
+    float _orderBudgetTime = -1;
 };
 
 static_assert(CharacterMultiplayer::kCmdGoToClickedPosition ==

@@ -28,6 +28,7 @@ void MaterialsSettings::Register() {
     TypeRegistry::Register<MaterialsSettings>("MaterialsSettings")
         .Field("Materials", &MaterialsSettings::Materials)
         .Field("LightSaberSprites", &MaterialsSettings::LightSaberSprites)
+        .Field("EnemyMaterial", &MaterialsSettings::EnemyMaterial)
         .Field("ButtonCharacterMainColors", &MaterialsSettings::ButtonCharacterMainColors)
         .Field("ButtonCharacterSwordColors", &MaterialsSettings::ButtonCharacterSwordColors);
 }

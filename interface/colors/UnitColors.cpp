@@ -64,6 +64,15 @@ int UnitColors::PlayerColor() {
     return stored == GameModel::EnemyColor ? kFirstPlayerColor : stored;
 }
 
+void UnitColors::UseEnemyMaterial() {
+    _wearsEnemyMaterial = true;
+    const MaterialsSettings* table = MaterialsSettings::Instance.Get();
+    if (!table) return;
+    for (const auto& renderer : _renderers) {
+        if (StickFigure* figure = renderer.Get()) figure->material = table->EnemyMaterial;
+    }
+}
+
 void UnitColors::ApplyColor() {
     const MaterialsSettings* table = MaterialsSettings::Instance.Get();
     if (!table) {
@@ -76,10 +85,18 @@ void UnitColors::ApplyColor() {
         }
         return;
     }
-    const int index = IsEnemyUnit(*this) ? GameModel::EnemyColor : PlayerColor();
+    const bool enemy = IsEnemyUnit(*this);
+    const int index = enemy ? GameModel::EnemyColor : PlayerColor();
     if (const Color* tint = table->MaterialAt(index)) {
         for (const auto& renderer : _renderers) {
             if (StickFigure* figure = renderer.Get()) figure->tint = *tint;
+        }
+    }
+    // Painted after the figure's own material was picked (at start, or copied to a body from
+    // its unit), so the enemy's stays on top.
+    if (enemy && _wearsEnemyMaterial) {
+        for (const auto& renderer : _renderers) {
+            if (StickFigure* figure = renderer.Get()) figure->material = table->EnemyMaterial;
         }
     }
     if (const std::string* sprite = table->LightSaberSpriteAt(index)) {

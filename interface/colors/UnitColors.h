@@ -28,6 +28,9 @@ public:
     void OnDisable() override;
 
     void ApplyColor();
+    // The unit (or body) is an enemy that wears the enemy material: its figures get it now and
+    // at every repaint, over any material of their own.
+    void UseEnemyMaterial();
 
     // The colour index the player's units wear now.
     static int PlayerColor();
@@ -36,4 +39,5 @@ private:
     std::vector<platform::Ref<platform::StickFigure>> _renderers;
     std::vector<platform::Ref<platform::SpriteVisual>> _lazerSwordSpriteRenderers;
     bool _missingTableLogged = false;
+    bool _wearsEnemyMaterial = false;
 };

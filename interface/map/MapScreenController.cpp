@@ -31,6 +31,9 @@ using namespace platform;
 namespace {
 
 constexpr const char* kLanguage = "EN";
+// The versus mode's button on the top bar, and the scene it leads to.
+constexpr const char* kVersusButton = "Versus/MapButton";
+constexpr const char* kVersusScene = "Versus";
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get()) o->SetActive(shown);
@@ -67,7 +70,8 @@ void MapScreenController::Register() {
         .Method("OnButtonStartMission", &M::OnButtonStartMission)
         .Method("LoadGameScene", &M::LoadGameScene)
         .Method("LoadOutro", &M::LoadOutro)
-        .Method("CloseObjectivesUI", &M::CloseObjectivesUI);
+        .Method("CloseObjectivesUI", &M::CloseObjectivesUI)
+        .Method("OnButtonVersus", &M::OnButtonVersus);
 }
 
 // ---- Start-up ------------------------------------------------------------------------------
@@ -82,8 +86,20 @@ void MapScreenController::Start() {
     LocationsRegistry::Init();
     ShowZone(GameModel::GetLevel());
     AnnounceUnlockedZone();
+    AddVersusButton();
     HideFade();
 }
+
+void MapScreenController::AddVersusButton() {
+    GameObject* bar = World::Find("Top bar");
+    const TemplatePtr button = Resources::Load(kVersusButton);
+    if (!bar || !button) return;
+    GameObject* made = Instantiate(button);
+    made->SetParent(bar, false);
+    if (auto* pressed = made->GetComponent<Button>()) pressed->clicked.Add([this] { OnButtonVersus(); });
+}
+
+void MapScreenController::OnButtonVersus() { SceneManager::LoadScene(kVersusScene); }
 
 // The map's texts are written in English; a player who left in another language gets the
 // map again, this time in English (the reloaded map finds "EN" and goes on).

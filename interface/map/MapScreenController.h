@@ -62,6 +62,8 @@ public:
     void LoadGameScene();
     void LoadOutro();
     void CloseObjectivesUI();
+    // The two-player battle: its scene's host-and-join overlay.
+    void OnButtonVersus();
     void MoveSelectCircle(platform::Vec3 worldPosition);
 
     // The zone the map can show for a stored level: 0 to 3.
@@ -77,6 +79,7 @@ private:
     void PrepareEngine();
     void RecordLaunch();
     void AnnounceUnlockedZone();
+    void AddVersusButton();
     void ChangeZone(int step);
     void ClearSelection();
     void ShowLockedMessage(int zone);

@@ -45,6 +45,12 @@ void FillBoardHooks() {
     BattleServices::playExplosionSound = [](Vec3 p) {
         OnBoard([&](GameSounds& b) { b.PlayExplosionSound(p); });
     };
+    BattleServices::playRifleSound = [](int weapon) {
+        OnBoard([&](GameSounds& b) { b.PlayRifleSound(static_cast<WeaponType>(weapon)); });
+    };
+    BattleServices::playLazerRifleSound = [] {
+        OnBoard([](GameSounds& b) { b.PlayLazerRifleSound(); });
+    };
     BattleServices::playCastleHitSound = [](Vec3 p) {
         OnBoard([&](GameSounds& b) { b.PlayCastleHitSound(p); });
     };
@@ -53,6 +59,9 @@ void FillBoardHooks() {
     };
     BattleServices::playVictorySound = [] {
         OnBoard([](GameSounds& b) { b.PlayVictorySound(); });
+    };
+    BattleServices::playDefeatSound = [] {
+        OnBoard([](GameSounds& b) { b.PlayDefeatSound(); });
     };
     BattleServices::playButtonSound = [] { OnBoard([](GameSounds& b) { b.PlayButtonSound(); }); };
     BattleServices::battleStartSound = [](float pitch) {

@@ -3,6 +3,7 @@
 #include "battle/GameModel.h"
 #include "battle/LocationInfo.h"
 #include "interface/map/LocationsRegistry.h"
+#include "interface/privacy/PrivacyPolicy.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/SceneManager.h"
 
@@ -14,7 +15,17 @@ void CampaignStart::Register() {
         .Field("_mapScene", &CampaignStart::_mapScene);
 }
 
+// A new player accepts the start policy (the scene's privacy screen) before anything else.
 void CampaignStart::Start() {
+    if (PrivacyPolicy::IsStartPolicyAgreed()) LeadOn();
+}
+
+void CampaignStart::Update() {
+    if (!_ledOn && PrivacyPolicy::IsStartPolicyAgreed()) LeadOn();
+}
+
+void CampaignStart::LeadOn() {
+    _ledOn = true;
     if (GameModel::IsPlayerColorSet()) {
         SceneManager::LoadScene(_mapScene);
         return;

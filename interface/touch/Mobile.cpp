@@ -3,7 +3,6 @@
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
 #include "interface/cameras/CamController.h"
-#include "interface/cameras/CameraMath.h"
 #include "interface/settings/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -45,20 +44,12 @@ void Mobile::Update() {
     ShowButtonsWhilePlaying();
 }
 
-bool* Mobile::HeldFlag(std::string_view direction) {
-    if (direction == "right") return &_moveRight;
-    if (direction == "left") return &_moveLeft;
-    if (direction == "up") return &_moveUp;
-    if (direction == "down") return &_moveDown;
-    return nullptr;
-}
-
 void Mobile::moveCameraButtonDown(std::string_view direction) {
-    if (bool* held = HeldFlag(direction)) *held = true;
+    _cameraPad.Hold(direction, true);
 }
 
 void Mobile::moveCameraButtonUp(std::string_view direction) {
-    if (bool* held = HeldFlag(direction)) *held = false;
+    _cameraPad.Hold(direction, false);
 }
 
 void Mobile::switchSelectionMode() {
@@ -88,16 +79,10 @@ void Mobile::toggleDeployMode() {
     }
 }
 
-// Opposite buttons cancel; two perpendicular ones move diagonally.
 void Mobile::PanCamera() {
     Camera* camera = Camera::Main();
     if (!camera) return;
-    Transform& view = camera->transform();
-    const float step = CamController::movespeed * Time::DeltaTime();
-    if (_moveLeft) camera_math::MoveAlongOwnAxes(view, {-step, 0, 0});
-    if (_moveRight) camera_math::MoveAlongOwnAxes(view, {step, 0, 0});
-    if (_moveUp) camera_math::MoveAlongOwnAxes(view, {0, step, 0});
-    if (_moveDown) camera_math::MoveAlongOwnAxes(view, {0, -step, 0});
+    _cameraPad.Pan(camera->transform(), CamController::movespeed * Time::DeltaTime());
 }
 
 void Mobile::ShowButtonsWhilePlaying() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "interface/touch/CameraPad.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -36,21 +37,17 @@ public:
     // Also called by the army's selection-mode toggle: the two modes exclude each other.
     void toggleDeployMode();
 
-    bool MovingRight() const { return _moveRight; }
-    bool MovingLeft() const { return _moveLeft; }
-    bool MovingUp() const { return _moveUp; }
-    bool MovingDown() const { return _moveDown; }
+    bool MovingRight() const { return _cameraPad.right; }
+    bool MovingLeft() const { return _cameraPad.left; }
+    bool MovingUp() const { return _cameraPad.up; }
+    bool MovingDown() const { return _cameraPad.down; }
 
 private:
-    bool* HeldFlag(std::string_view direction);
     void PanCamera();
     void ShowButtonsWhilePlaying();
     static bool PlayRunning();
 
-    bool _moveRight = false;
-    bool _moveLeft = false;
-    bool _moveUp = false;
-    bool _moveDown = false;
+    CameraPad _cameraPad;
     platform::Ref<platform::GameObject> _buttonsGroup;
     platform::Ref<platform::GameObject> _selectionModeButton;
 };

@@ -1,5 +1,6 @@
 #include "interface/tutorial/TutorialController.h"
 
+#include "battle/GameController.h"
 #include "battle/GameModel.h"
 #include "interface/cameras/Inertia.h"
 #include "platform/core/Log.h"
@@ -191,13 +192,26 @@ void TutorialController::SoldierStep() {
 
 void TutorialController::ShowUnitActions() { Show(_unitActions, true); }
 
+// The arrow points at an order for a battle under way: a player still deploying, who pressed
+// nothing for the whole wait, sees it only once Play has started the fight.
 void TutorialController::StartAttackStep() {
     _tutorialAction = &TutorialController::WaitAttackStep;
-    Show(_arrowAttack, true);
+    WaitAttackStep();
 }
 
 void TutorialController::IdleStep() {}
-void TutorialController::WaitAttackStep() {}
+
+void TutorialController::WaitAttackStep() {
+    if (!Shown(_arrowAttack) && BattleUnderWay()) Show(_arrowAttack, true);
+}
+
+// From the battle flow's first check on, until it is won or lost. A scene without the battle
+// flow has no deploy phase to wait for.
+bool TutorialController::BattleUnderWay() {
+    const GameController* flow = GameController::Instance.Get();
+    if (!flow) return true;
+    return flow->Game1SecPassed() && flow->CurrentAction() == &GameController::BattleTick;
+}
 
 // ---- Helpers ------------------------------------------------------------------------------
 

@@ -60,6 +60,7 @@ public:
 private:
     static void Show(const platform::Ref<platform::GameObject>& object, bool shown);
     static bool Shown(const platform::Ref<platform::GameObject>& object);
+    static bool BattleUnderWay();
 
     Step _tutorialAction = &TutorialController::IdleStep;
     bool _reachedEnemyCastle = false;

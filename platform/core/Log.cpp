@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 
@@ -30,7 +32,24 @@ struct LogState {
     std::FILE* file = nullptr;
     std::vector<std::shared_ptr<SinkEntry>> sinks;
     int nextSinkId = 1;
+    // Folded lines (prefix and text) by how often each was written, and at which count it
+    // was last written out.
+    struct Repeat {
+        int times = 0;
+        int written = 0;
+    };
+    std::unordered_map<std::string, Repeat> repeats;
+    std::array<int, 3> counts = {};
 };
+
+// Enough for every distinct problem a battle has; past it the counts start over rather than
+// grow without end.
+constexpr std::size_t kMaxFoldedLines = 4096;
+
+bool IsPowerOfTen(int n) {
+    while (n >= 10 && n % 10 == 0) n /= 10;
+    return n == 1;
+}
 
 // Never destroyed: objects torn down at exit may still log on their way out.
 LogState& State() {
@@ -51,6 +70,35 @@ std::string_view Prefix(LogLevel level) {
 }
 
 
+void WriteOut(LogState& state, const std::string& text) {
+    // One write per line, so two lines never interleave on the console.
+    if (state.consoleEnabled) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+    }
+    if (state.file != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), state.file);
+        // Flushed per line: the lines before a crash are the ones we need.
+        std::fflush(state.file);
+    }
+}
+
+// The line as the console and file get it, or empty when it is folded away.
+std::string Folded(LogState& state, LogLevel level, const std::string& line) {
+    if (level == LogLevel::Info) return line;
+    if (state.repeats.size() >= kMaxFoldedLines && !state.repeats.count(line)) {
+        state.repeats.clear();
+    }
+    LogState::Repeat& repeat = state.repeats[line];
+    ++repeat.times;
+    if (repeat.times == 1 || IsPowerOfTen(repeat.times)) {
+        repeat.written = repeat.times;
+        return repeat.times == 1
+                   ? line
+                   : line + " [" + std::to_string(repeat.times) + " times so far]";
+    }
+    return "";
+}
+
 void CloseFile(LogState& state) {
     if (state.file != nullptr) {
         std::fclose(state.file);
@@ -69,18 +117,12 @@ void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 void Log::Write(LogLevel level, std::string_view line) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
+    ++state.counts[static_cast<std::size_t>(level)];
     std::string text;
     text.reserve(line.size() + 10);
-    text.append(Prefix(level)).append(line).push_back('\n');
-    // One write per line, so two lines never interleave on the console.
-    if (state.consoleEnabled) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-    }
-    if (state.file != nullptr) {
-        std::fwrite(text.data(), 1, text.size(), state.file);
-        // Flushed per line: the lines before a crash are the ones we need.
-        std::fflush(state.file);
-    }
+    text.append(Prefix(level)).append(line);
+    text = Folded(state, level, text);
+    if (!text.empty()) WriteOut(state, text + '\n');
     // A copy, because a sink may add or remove sinks while we walk the list.
     std::vector<std::shared_ptr<SinkEntry>> sinks = state.sinks;
     for (const std::shared_ptr<SinkEntry>& entry : sinks) {
@@ -88,6 +130,30 @@ void Log::Write(LogLevel level, std::string_view line) {
             entry->sink(level, line);
         }
     }
+}
+
+void Log::FlushRepeats() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    for (auto& [line, repeat] : state.repeats) {
+        if (repeat.times > repeat.written) {
+            WriteOut(state, line + " [" + std::to_string(repeat.times) + " times in all]\n");
+            repeat.written = repeat.times;
+        }
+    }
+}
+
+int Log::Count(LogLevel level) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.counts[static_cast<std::size_t>(level)];
+}
+
+void Log::ResetCounts() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.counts = {};
+    state.repeats.clear();
 }
 
 int Log::AddSink(Sink sink) {

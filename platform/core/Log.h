@@ -26,7 +26,18 @@ public:
 
     // Console (stderr) and file lines are the text prefixed by "Warning: " or "Error: " (Info
     // lines have no prefix); sinks receive the text as written.
+    //
+    // A warning or error identical to an earlier one is folded on the console and in the file:
+    // it is written again only at its 10th, 100th, 1000th... time, with " [N times so far]",
+    // so a broken file read every frame cannot flood the log. Info lines are never folded
+    // (they mark the player's flow, and each one counts). Sinks get every line.
     static void SetConsoleEnabled(bool enabled);
+    // Writes " [N times in all]" for each folded line repeated since it was last written.
+    static void FlushRepeats();
+    // Lines written at `level` since the start or the last ResetCounts, folded ones included.
+    static int Count(LogLevel level);
+    // Starts the counts afresh, and forgets which lines were seen (none is folded then).
+    static void ResetCounts();
     // Opens (appending) the log file; an empty path closes it. Returns false when it cannot open.
     // The file is flushed after every line. A failed open keeps the file already in use.
     static bool OpenFile(const std::string& path);

@@ -1,5 +1,7 @@
 #include "platform/data/PlanParser.h"
 
+#include "platform/data/FieldRanges.h"
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -66,6 +68,58 @@ std::string ParseReason(const std::string& what) {
     auto at = what.find("parse error");
     auto colon = at == std::string::npos ? at : what.find(": ", at);
     return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+// Far deeper than any object tree the game has; a file nested past it is refused before
+// nlohmann or our own recursive walks would run out of stack on it.
+constexpr int kMaxNesting = 200;
+
+// The deepest bracket nesting of the text and the byte where it first goes past the limit
+// (strings skipped), counted without recursion.
+std::size_t FirstTooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return i + 1;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+std::string FormatNumber(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+// Every number in the value (a number, or numbers in lists and objects) must lie in the range.
+void CheckNumbers(const Json& j, const NumberRange& range, const std::string& where,
+                  const PlanParser& parser) {
+    if (j.is_number()) {
+        const double value = j.get<double>();
+        if (!range.Contains(value)) {
+            parser.Fail(where, FormatNumber(value) + " is out of range (expected " +
+                                   FormatNumber(range.min) + " to " + FormatNumber(range.max) +
+                                   ")");
+        }
+    } else if (j.is_array() || j.is_object()) {
+        for (const auto& item : j.items()) {
+            CheckNumbers(item.value(), range, j.is_object() ? where + "." + item.key() : where,
+                         parser);
+        }
+    }
 }
 
 bool IsNumberList(const Json& j, std::size_t minSize, std::size_t maxSize) {
@@ -155,6 +209,10 @@ Json ParseJsonFile(const std::string& file) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
+    if (std::size_t at = FirstTooDeep(text); at != 0) {
+        throw LoadError(file + ": " + LineAndColumn(text, at) + ": nested deeper than " +
+                        std::to_string(kMaxNesting) + " levels");
+    }
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
@@ -231,6 +289,7 @@ void PlanParser::ParseObjectValues(const Json& j, int node, const std::string& w
         auto read = [&](FieldKind kind) {
             FieldType type;
             type.kind = kind;
+            CheckNumbers(v, FieldRanges::Default(), at, *this);
             return ParseValue(v, type, at, {});
         };
         ObjectPlan& o = _tree.objects[node];
@@ -274,6 +333,7 @@ void PlanParser::ParseFields(const Json& j, int node, int component, const std::
         PendingRef slot{node, component, setting, 0, "", at, field->type};
         std::vector<Value> values;
         const Json& v = entry.value();
+        CheckNumbers(v, FieldRanges::For(type.name, entry.key()), at, *this);
         if (field->type.kind == FieldKind::EnumFloatMap) {
             // {"Zombie0": 2.0, ...}: held as the pairs (enum index, number) one after the other.
             if (!v.is_object()) Fail(at, "expected an object of numbers by name");

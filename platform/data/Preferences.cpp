@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,9 +13,13 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/UserFolders.h"
@@ -47,9 +53,10 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The SQLite file store.
 
-// Long enough to ride out another game process writing or checkpointing the same file, short
-// enough that a stuck process shows up as an error instead of a frozen game.
-constexpr int kBusyTimeoutMs = 5000;
+// Only one game process uses a store (the lock file sees to that), so the wait is only for a
+// tool that has the file open; writes run on the frame thread, and a victory must not freeze
+// the game for seconds while it waits.
+constexpr int kBusyTimeoutMs = 200;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE preferences ("
@@ -95,6 +102,44 @@ private:
     sqlite3_stmt* _statement;
 };
 
+// One game process per store: two would each write back what they read and lose the other's
+// progress. The lock is an flock on a file beside the store, so it goes with the process
+// however that ends (a crash or a kill leaves no stale lock behind).
+class StoreLock {
+public:
+    explicit StoreLock(const std::string& path) : _fd(::open((path + ".lock").c_str(),
+                                                             O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (_fd < 0) {
+            throw PreferenceError("Preference store " + path + ": cannot open its lock file " +
+                                  path + ".lock: " + std::strerror(errno));
+        }
+        if (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(_fd);
+            if (error == EWOULDBLOCK) {
+                throw PreferenceError("Preference store " + path +
+                                      " is in use by another game process (it holds " + path +
+                                      ".lock); only one game at a time can use a store");
+            }
+            throw PreferenceError("Preference store " + path + ": cannot lock " + path +
+                                  ".lock: " + std::strerror(error));
+        }
+    }
+    ~StoreLock() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    StoreLock() = default;
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    StoreLock& operator=(StoreLock&& other) noexcept {
+        std::swap(_fd, other._fd);
+        return *this;
+    }
+
+private:
+    int _fd = -1;
+};
+
 bool IsCorruption(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -138,20 +183,29 @@ std::vector<std::string> QueryColumn(sqlite3* db, const std::string& path, const
     return rows;
 }
 
-// Creates the table in a new file, or checks that an existing file holds our table. Runs as
-// one write transaction so that two game processes opening a new file at once cannot see each
-// other's half-made schema.
-void PrepareSchema(sqlite3* db, const std::string& path) {
-    Execute(db, path, "BEGIN IMMEDIATE");
+// Whether the file holds our table; throws NotAStore for a database of something else. Only
+// reads, so it can run before anything in the file is changed.
+bool HasOurTable(sqlite3* db, const std::string& path) {
     std::vector<std::string> columns =
         QueryColumn(db, path, "PRAGMA table_info(preferences)", 1);
     if (columns.empty()) {
         if (!QueryColumn(db, path, "SELECT name FROM sqlite_schema").empty()) {
             throw NotAStore("it is a database without a preferences table");
         }
-        Execute(db, path, kCreateTable);
-    } else if (columns != std::vector<std::string>{"key", "type", "value"}) {
+        return false;
+    }
+    if (columns != std::vector<std::string>{"key", "type", "value"}) {
         throw NotAStore("its preferences table has other columns than key, type, value");
+    }
+    return true;
+}
+
+// Creates the table in a new file, or checks that an existing file holds our table. Runs as
+// one write transaction so that a half-made schema is never seen.
+void PrepareSchema(sqlite3* db, const std::string& path) {
+    Execute(db, path, "BEGIN IMMEDIATE");
+    if (!HasOurTable(db, path)) {
+        Execute(db, path, kCreateTable);
     }
     Execute(db, path, "COMMIT");
 }
@@ -182,12 +236,90 @@ std::string OneLine(const std::vector<std::string>& rows) {
     return text;
 }
 
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+// The write-ahead log as it lay on disk before SQLite read it: for each whole frame of the
+// current log (same salts as its header), whether it ends a transaction. SQLite stops at the
+// first frame whose checksum fails and silently drops the rest, so comparing this list with
+// what SQLite kept tells a cut-short last write (no commit lost) from a damaged log that
+// dropped committed writes.
+struct WalFrames {
+    bool unreadableHeader = false;
+    std::vector<bool> commits;
+};
+
+WalFrames ReadWalFrames(const std::string& path) {
+    constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+    WalFrames frames;
+    std::string bytes = [&] {
+        std::ifstream in(path + "-wal", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }();
+    if (bytes.empty()) {
+        return frames;
+    }
+    const std::uint32_t magic = bytes.size() >= kHeader ? BigEndian32(bytes, 0) : 0;
+    if (magic != 0x377f0682 && magic != 0x377f0683) {
+        frames.unreadableHeader = bytes.size() > kHeader;
+        return frames;
+    }
+    const std::size_t pageSize = BigEndian32(bytes, 8);
+    const std::uint32_t salt1 = BigEndian32(bytes, 16);
+    const std::uint32_t salt2 = BigEndian32(bytes, 20);
+    for (std::size_t at = kHeader; at + kFrameHeader + pageSize <= bytes.size();
+         at += kFrameHeader + pageSize) {
+        if (BigEndian32(bytes, at + 8) != salt1 || BigEndian32(bytes, at + 12) != salt2) {
+            break;  // left from before the log last started over
+        }
+        frames.commits.push_back(BigEndian32(bytes, at + 4) != 0);
+    }
+    return frames;
+}
+
+// The number of frames SQLite took from the log, folding them into the file on the way.
+int CheckpointedFrames(sqlite3* db, const std::string& path) {
+    int logFrames = 0;
+    int code = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                         nullptr);
+    if (code != SQLITE_OK) {
+        ThrowOpenFailure(db, code, path, "fold its write-ahead log into the file");
+    }
+    return logFrames;
+}
+
+void LogLostWrites(const std::string& path, const WalFrames& before, int keptFrames) {
+    if (before.unreadableHeader) {
+        Log::Warning("Preference store " + path + ": its write-ahead log was damaged and could "
+                     "not be read; the changes saved in it since the last checkpoint are lost");
+        return;
+    }
+    const std::size_t kept = static_cast<std::size_t>(std::max(keptFrames, 0));
+    const auto lost = before.commits.size() > kept
+                          ? std::count(before.commits.begin() + static_cast<long>(kept),
+                                       before.commits.end(), true)
+                          : 0;
+    if (lost > 0) {
+        Log::Warning("Preference store " + path + ": its write-ahead log was damaged; " +
+                     std::to_string(lost) + " saved change(s) in it were lost and the store "
+                     "went back to its last checkpoint");
+    }
+}
+
 // Opens the file and checks it is one of our stores. Throws NotAStore for a damaged or
 // foreign file and PreferenceError for everything else.
 Connection OpenConnection(const std::string& path) {
     if (LacksSqliteHeader(path)) {
         throw NotAStore("file is not a database: it does not begin with the SQLite header");
     }
+    const WalFrames walBefore = ReadWalFrames(path);
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                nullptr);
@@ -202,6 +334,12 @@ Connection OpenConnection(const std::string& path) {
     if (sqlite3_db_readonly(raw, "main") == 1) {
         throw PreferenceError("Preference store " + path + ": the file is read-only");
     }
+    // Checked before anything is written: a file that is not ours goes aside as it was.
+    std::vector<std::string> check = QueryColumn(raw, path, "PRAGMA quick_check");
+    if (check.size() != 1 || check.front() != "ok") {
+        throw NotAStore("integrity check failed: " + OneLine(check));
+    }
+    HasOurTable(raw, path);
     std::vector<std::string> mode = QueryColumn(raw, path, "PRAGMA journal_mode=WAL");
     if (mode.empty() || mode.front() != "wal") {
         throw PreferenceError("Preference store " + path + ": cannot use WAL journal mode here");
@@ -211,10 +349,7 @@ Connection OpenConnection(const std::string& path) {
     // cut or kernel crash can lose the last commits, and even then the file stays consistent.
     // FULL would add an fsync to every Set, and Set runs on the game's frame thread.
     Execute(raw, path, "PRAGMA synchronous=NORMAL");
-    std::vector<std::string> check = QueryColumn(raw, path, "PRAGMA quick_check");
-    if (check.size() != 1 || check.front() != "ok") {
-        throw NotAStore("integrity check failed: " + OneLine(check));
-    }
+    LogLostWrites(path, walBefore, CheckpointedFrames(raw, path));
     PrepareSchema(raw, path);
     return db;
 }
@@ -304,7 +439,9 @@ const char* TypeName(const PreferenceValue& value) {
 
 class FilePreferenceStore final : public PreferenceStore {
 public:
-    FilePreferenceStore(std::string path, Connection db)
+    // Takes the lock over only once nothing can fail any more, so a failed attempt leaves it
+    // with the caller for the next.
+    FilePreferenceStore(std::string path, StoreLock& lock, Connection db)
         : _path(std::move(path)),
           _db(std::move(db)),
           _select(Prepare(_db.get(), _path, "SELECT type, value FROM preferences WHERE key = ?1")),
@@ -312,7 +449,9 @@ public:
                           "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"
                           " ON CONFLICT (key) DO UPDATE SET type = ?2, value = ?3")),
           _delete(Prepare(_db.get(), _path, "DELETE FROM preferences WHERE key = ?1")),
-          _deleteAll(Prepare(_db.get(), _path, "DELETE FROM preferences")) {}
+          _deleteAll(Prepare(_db.get(), _path, "DELETE FROM preferences")) {
+        _lock = std::move(lock);
+    }
 
     // A failed read throws instead of giving the default: a game that read "no levels won"
     // and wrote it back would lose the player's progress.
@@ -351,6 +490,17 @@ public:
     void DeleteAll() override {
         StatementUse use(_deleteAll.get());
         Run(_deleteAll.get(), "cannot delete all keys");
+    }
+
+    // Folds the log into the file and empties it. The write is already committed, so a
+    // checkpoint that cannot run only leaves it in the log: a warning, not a failed save.
+    void Checkpoint() override {
+        int code = sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                             nullptr, nullptr);
+        if (code != SQLITE_OK) {
+            Log::Warning("Preference store " + _path + ": cannot fold the write-ahead log into "
+                         "the file: " + sqlite3_errmsg(_db.get()));
+        }
     }
 
 private:
@@ -415,6 +565,7 @@ private:
     }
 
     std::string _path;
+    StoreLock _lock;  // released last, once the connection has closed
     Connection _db;  // declared before the statements: they are finalized first
     Statement _select;
     Statement _upsert;
@@ -452,15 +603,16 @@ std::unique_ptr<PreferenceStore> OpenFilePreferenceStore(const std::string& path
         throw PreferenceError("Preference store: the file path is empty");
     }
     CreateParentFolder(path);
+    StoreLock lock(path);
     try {
-        return std::make_unique<FilePreferenceStore>(path, OpenConnection(path));
+        return std::make_unique<FilePreferenceStore>(path, lock, OpenConnection(path));
     } catch (const NotAStore& damaged) {
         std::string movedTo = MoveAside(path);
         Log::Error("Preference store " + path + " is not a valid store (" + damaged.what() +
                    "); moved it aside to " + movedTo + " and started a fresh store");
     }
     try {
-        return std::make_unique<FilePreferenceStore>(path, OpenConnection(path));
+        return std::make_unique<FilePreferenceStore>(path, lock, OpenConnection(path));
     } catch (const NotAStore& damaged) {
         throw PreferenceError("Preference store " + path +
                               ": a fresh store cannot be created: " + damaged.what());
@@ -498,6 +650,8 @@ bool Preferences::HasKey(const std::string& key) { return Store().Get(key).has_v
 void Preferences::DeleteKey(const std::string& key) { Store().Delete(key); }
 
 void Preferences::DeleteAll() { Store().DeleteAll(); }
+
+void Preferences::Checkpoint() { Store().Checkpoint(); }
 
 void Preferences::UseStore(std::unique_ptr<PreferenceStore> store) {
     // Never left without a store: a null one falls back to memory.

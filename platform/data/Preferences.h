@@ -28,13 +28,18 @@ public:
     virtual void Set(const std::string& key, const PreferenceValue& value) = 0;
     virtual void Delete(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
+    // Puts every write so far into the main file, where damage to the write-ahead log cannot
+    // take it back; for progress that matters. Never throws: the writes are already made.
+    virtual void Checkpoint() {}
 };
 
 std::unique_ptr<PreferenceStore> MakeMemoryPreferenceStore();
 // Opens or creates the SQLite store at `path` (creating its folder). A file that is not a
-// readable store is moved aside to `path` + ".corrupt-<time>" with an error logged naming
-// both files, and a fresh store is created in its place; nothing is overwritten silently.
-// Throws PreferenceError when no store can be opened at all.
+// readable store is moved aside, unchanged, to `path` + ".corrupt-<time>" with an error
+// logged naming both files, and a fresh store is created in its place; nothing is
+// overwritten silently. Changes lost to a damaged write-ahead log are logged. One process at
+// a time holds a store, by a lock on `path` + ".lock": while another process holds it, this
+// throws PreferenceError saying so. Throws PreferenceError when no store can be opened.
 std::unique_ptr<PreferenceStore> OpenFilePreferenceStore(const std::string& path);
 
 class Preferences {
@@ -51,6 +56,8 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // See PreferenceStore::Checkpoint.
+    static void Checkpoint();
 
     // The store in use; an in-memory store until one is set.
     static void UseStore(std::unique_ptr<PreferenceStore> store);

@@ -20,7 +20,9 @@ namespace platform {
 namespace {
 
 // The largest agent the crowd takes (a siege engine); larger radii are clamped to it. The
-// crowd sizes its neighbour grid from this.
+// crowd sizes its neighbour grid from this (cells of three times it). Finer cells were tried
+// (3 m): the crowd then finds more of each agent's true neighbours, since it takes at most 32
+// from the cells its look-around range touches, and its avoidance costs a fifth more.
 constexpr float kMaxAgentRadius = 3.0f;
 // Half extents of the box searched for the mesh under an agent that joins or warps.
 constexpr float kPlacementExtents[3] = {2.0f, 4.0f, 2.0f};
@@ -393,6 +395,13 @@ void NavMesh::InstallFrameHook() {
     s.hookId = World::AddFixedStepHook([](float dt) {
         if (HasMesh()) UpdateCrowd(dt);
     });
+}
+
+void NavMesh::RemoveFrameHook() {
+    NavState& s = State();
+    if (s.hookId < 0) return;
+    World::RemoveFixedStepHook(s.hookId);
+    s.hookId = -1;
 }
 
 void RegisterNavigationTypes() {

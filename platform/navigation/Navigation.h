@@ -102,6 +102,8 @@ public:
     static void UpdateCrowd(float deltaSeconds);
     // Runs the crowd from the world's frame (the engine does this once at start-up).
     static void InstallFrameHook();
+    // Stops running the crowd from the frame (a benchmark that times the crowd runs it itself).
+    static void RemoveFrameHook();
 };
 
 // Registers the navigation components (NavMeshSurface, NavMeshObstacle, NavMeshAgent).

@@ -131,6 +131,56 @@ private:
 
 int GroupOf(int layer) { return static_cast<int>(1u << layer); }
 
+// How much larger than itself a moving follower's box in the broadphase is. Bullet gives every
+// awake object a box 5 cm larger than its shape and moves it in the broadphase tree each time
+// it leaves that box; a unit walks farther than that in one step, so a thousand marching units
+// were taken out of the tree and put back, and paired against their neighbours, every step.
+// With this margin a unit walks a few steps on one box. Pairs and ray tests only start from
+// the box: what touches is still decided on the real shape where it stands.
+constexpr btScalar kFollowerBoundsMargin = 0.4f;
+
+// The Bullet world with the cheaper bounds of moving followers (a follower's bounds are the
+// only thing its step costs: it has no mass, no solver rows and no island).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!object->isActive()) continue;
+            PhysicsBody* body = PhysicsWorld::BodyOf(object);
+            if (body && body->kinematic && !body->dynamic) {
+                FollowerBounds(*object, *body);
+            } else {
+                updateSingleAabb(object);
+            }
+        }
+    }
+
+private:
+    void FollowerBounds(btCollisionObject& object, PhysicsBody& body) {
+        btVector3 low, high;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        low -= threshold;
+        high += threshold;
+        if (body.hasBounds && body.boundsMin.x() <= low.x() && body.boundsMin.y() <= low.y() &&
+            body.boundsMin.z() <= low.z() && high.x() <= body.boundsMax.x() &&
+            high.y() <= body.boundsMax.y() && high.z() <= body.boundsMax.z()) {
+            return;
+        }
+        const btVector3 margin(kFollowerBoundsMargin, kFollowerBoundsMargin,
+                               kFollowerBoundsMargin);
+        body.boundsMin = low - margin;
+        body.boundsMax = high + margin;
+        body.hasBounds = true;
+        getBroadphase()->setAabb(object.getBroadphaseHandle(), body.boundsMin, body.boundsMax,
+                                 getDispatcher());
+    }
+};
+
 }  // namespace
 
 // ---- Life -------------------------------------------------------------------------------
@@ -154,8 +204,8 @@ void PhysicsWorld::CreateWorld() {
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
-                                                       _solver.get(), _configuration.get());
+    _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(),
+                                             _solver.get(), _configuration.get());
     _world->setGravity(ToBt(_gravity));
     // Sleeping and static objects keep their bounds; only moving ones are updated each step.
     _world->setForceUpdateAllAabbs(false);
@@ -476,6 +526,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     for (const auto& body : _bodies) {
         if (body->layer == layerA || body->layer == layerB) {
             _world->refreshBroadphaseProxy(body->body.get());
+            body->hasBounds = false;  // the new proxy has the shape's own box
         }
     }
 }

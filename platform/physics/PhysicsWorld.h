@@ -54,6 +54,11 @@ struct PhysicsBody {
     float drag = 0;
     bool useGravity = true;
     Vec3 preStepVelocity;  // linear velocity before the running step
+    // A moving follower's box in the broadphase, larger than the follower (see
+    // FollowerBounds in PhysicsWorld.cpp); unset until the first step that moves it.
+    btVector3 boundsMin{0, 0, 0};
+    btVector3 boundsMax{0, 0, 0};
+    bool hasBounds = false;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children first, compound last
     btCollisionShape* shape = nullptr;                      // the one the object uses
     std::unique_ptr<btCollisionObject> body;

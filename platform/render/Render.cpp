@@ -223,7 +223,8 @@ void RegisterRenderTypes() {
         .Field("center", &SpriteVisual::center);
     TypeRegistry::Register<StickFigure>("StickFigure")
         .Field("look", &StickFigure::look)
-        .Field("tint", &StickFigure::tint);
+        .Field("tint", &StickFigure::tint)
+        .Field("material", &StickFigure::material);
 }
 
 }  // namespace platform

@@ -198,6 +198,9 @@ class StickFigure : public Component {
 public:
     std::string look;       // assets/looks/<look>.json
     Color tint{1, 1, 1, 1};  // multiplies the look's body colour (the sides' colours)
+    // The paint the body is made of: its alpha says how much of the look's own body colour it
+    // covers (0, the default: none; 1: all). The tint multiplies the result.
+    Color material{1, 1, 1, 0};
 
     // The look in use; a missing or broken look is logged once and drawn as the default.
     const LookDefinition& Look();
@@ -227,6 +230,8 @@ private:
 // RGBA, 8 bits each, red in the lowest byte.
 std::uint32_t PackColor(Color c);
 Color UnpackColor(std::uint32_t rgba);
+// A figure's body colour under a material that covers `material.a` of it (before the tint).
+Color CoveredColor(Color body, Color material);
 
 // One instance of a unit mesh placed in the world.
 struct MeshInstance {
@@ -269,7 +274,7 @@ public:
     // Gathers the enabled visuals of active objects and the live particles.
     void Build();
     void AddFigure(const LookDefinition& look, const StickPose& pose, Vec3 position,
-                   Quat rotation, Vec3 scale, Color tint);
+                   Quat rotation, Vec3 scale, Color tint, Color material = Color{1, 1, 1, 0});
     void AddBox(Vec3 center, Quat rotation, Vec3 size, Color color, const std::string& texture);
     // Instanced draws this frame needs (batches with instances, grounds, particles).
     int DrawCount() const;

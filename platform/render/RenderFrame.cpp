@@ -1,5 +1,6 @@
 // Gathering one frame: every enabled visual becomes instances of a unit mesh in world space,
 // and the camera becomes a view-projection matrix. Nothing here needs a GPU.
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <unordered_map>
@@ -78,6 +79,12 @@ std::uint32_t PackColor(Color c) {
            static_cast<std::uint32_t>(ToByte(c.a)) << 24;
 }
 
+Color CoveredColor(Color body, Color material) {
+    const float k = std::clamp(material.a, 0.0f, 1.0f);
+    return {body.r + (material.r - body.r) * k, body.g + (material.g - body.g) * k,
+            body.b + (material.b - body.b) * k, body.a};
+}
+
 Color UnpackColor(std::uint32_t rgba) {
     auto part = [rgba](int shift) { return static_cast<float>((rgba >> shift) & 0xffu) / 255.0f; };
     return {part(0), part(8), part(16), part(24)};
@@ -97,12 +104,12 @@ void SceneFrame::Clear() {
 }
 
 void SceneFrame::AddFigure(const LookDefinition& look, const StickPose& pose, Vec3 position,
-                           Quat rotation, Vec3 scale, Color tint) {
+                           Quat rotation, Vec3 scale, Color tint, Color material) {
     FigurePart parts[kMaxFigureParts];
     const int count = BuildFigureParts(look, pose, parts);
     const Basis basis = Basis::Of(position, rotation, scale);
-    const std::uint32_t paints[] = {PackColor(Multiply(look.color, tint)),
-                                    PackColor(look.weaponColor), kStringColor};
+    const Color body = Multiply(CoveredColor(look.color, material), tint);
+    const std::uint32_t paints[] = {PackColor(body), PackColor(look.weaponColor), kStringColor};
     for (int i = 0; i < count; ++i) {
         const FigurePart& p = parts[i];
         MeshInstance instance{basis.Point(p.origin), basis.Direction(p.axisX),
@@ -156,7 +163,8 @@ void SceneFrame::Build() {
         StickFigure::PoseSource source = figure->CurrentPose();
         StickPose pose = ComputePose(source.family, look.weapon, source.phase);
         const Transform& t = figure->transform();
-        AddFigure(look, pose, t.Position(), t.Rotation(), t.LossyScale(), figure->tint);
+        AddFigure(look, pose, t.Position(), t.Rotation(), t.LossyScale(), figure->tint,
+                  figure->material);
     }
     for (SpriteVisual* sprite : SpriteVisual::All()) {
         const Transform& t = sprite->transform();

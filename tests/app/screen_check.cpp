@@ -467,6 +467,15 @@ int Other(Arguments& args) {
     return count >= minPixels ? answerYes : answerNo;
 }
 
+void RequireSameSize(const Picture& before, const std::string& beforePath, const Picture& after,
+                     const std::string& afterPath) {
+    if (before.width != after.width || before.height != after.height) {
+        throw CheckError(afterPath + " is " + std::to_string(after.width) + "x" +
+                         std::to_string(after.height) + " but " + beforePath + " is " +
+                         std::to_string(before.width) + "x" + std::to_string(before.height));
+    }
+}
+
 // Does at least --min-share of the region differ (by more than --tolerance in a channel) between
 // two grabs of the same screen?
 int Differs(Arguments& args) {
@@ -475,11 +484,7 @@ int Differs(Arguments& args) {
     args.ExpectPositional(2);
     const Picture before = ReadXwd(beforePath);
     const Picture after = ReadXwd(afterPath);
-    if (before.width != after.width || before.height != after.height) {
-        throw CheckError(afterPath + " is " + std::to_string(after.width) + "x" +
-                         std::to_string(after.height) + " but " + beforePath + " is " +
-                         std::to_string(before.width) + "x" + std::to_string(before.height));
-    }
+    RequireSameSize(before, beforePath, after, afterPath);
     const Region region = TakeRegion(args, before);
     const int tolerance = TakeInt(args, "tolerance", 20);
     const double minShare = TakeFraction(args, "min-share", 0.02);
@@ -490,6 +495,101 @@ int Differs(Arguments& args) {
     const double share = double(changed) / double(region.Area());
     std::cout << changed << " of " << region.Area() << " pixels differ\n";
     return share >= minShare ? answerYes : answerNo;
+}
+
+// The box around what changed between two grabs in a region (a unit that appeared on the
+// field), leaving out pixels that became one of the --ignore colours (the field where a slot
+// was): prints "X0 Y0 X1 Y1 HEIGHT" and answers whether it is at least --min-height tall.
+int ChangedBox(Arguments& args) {
+    const std::string beforePath = args.Positional(0, "first grab file");
+    const std::string afterPath = args.Positional(1, "second grab file");
+    args.ExpectPositional(2);
+    const Picture before = ReadXwd(beforePath);
+    const Picture after = ReadXwd(afterPath);
+    RequireSameSize(before, beforePath, after, afterPath);
+    const Region region = TakeRegion(args, before);
+    const int tolerance = TakeInt(args, "tolerance", 20);
+    const int minHeight = TakeInt(args, "min-height", 1);
+    std::vector<Rgb> ignored;
+    if (auto list = args.Take("ignore")) {
+        std::stringstream in(*list);
+        for (std::string part; std::getline(in, part, ',');) ignored.push_back(ParseColour(part));
+    }
+    args.ExpectAllTaken();
+    auto isIgnored = [&](Rgb c) {
+        return std::any_of(ignored.begin(), ignored.end(),
+                           [&](Rgb k) { return Distance(c, k) <= tolerance; });
+    };
+    Region box{region.x1, region.y1, region.x0, region.y0};
+    for (int y = region.y0; y < region.y1; ++y) {
+        for (int x = region.x0; x < region.x1; ++x) {
+            const Rgb now = after.At(x, y);
+            if (Distance(before.At(x, y), now) <= tolerance || isIgnored(now)) continue;
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1),
+                   std::max(box.y1, y + 1)};
+        }
+    }
+    const int height = std::max(0, box.Height());
+    std::cout << box.x0 << " " << box.y0 << " " << box.x1 << " " << box.y1 << " " << height
+              << "\n";
+    return height >= minHeight ? answerYes : answerNo;
+}
+
+// Do two equal rectangles of one grab show different pictures (two buttons' pictures)? At
+// least --min-share of their pixels differ by more than --tolerance. Each rectangle's own
+// commonest colour is its background: a background pixel matches the other's background, so
+// a selected button's highlight alone does not make two equal pictures differ.
+int RegionsDiffer(Arguments& args) {
+    const Picture picture = ReadXwd(args.Positional(0, "grab file"));
+    const Region a = ParseRegion(args.Positional(1, "first region X0,Y0,X1,Y1"), picture);
+    const Region b = ParseRegion(args.Positional(2, "second region X0,Y0,X1,Y1"), picture);
+    args.ExpectPositional(3);
+    const int tolerance = TakeInt(args, "tolerance", 20);
+    const double minShare = TakeFraction(args, "min-share", 0.05);
+    args.ExpectAllTaken();
+    if (a.Width() != b.Width() || a.Height() != b.Height()) {
+        throw CheckError("the two regions differ in size (after clipping to the grab)");
+    }
+    auto commonest = [&picture](const Region& r) {
+        const auto counts = CountColours(picture, r);
+        return Unpack(std::max_element(counts.begin(), counts.end(), [](const auto& l,
+                                                                           const auto& m) {
+                          return l.second < m.second;
+                      })->first);
+    };
+    const Rgb backgroundA = commonest(a);
+    const Rgb backgroundB = commonest(b);
+    const long changed = CountPixels(a, [&](int x, int y) {
+        const Rgb pa = picture.At(x, y);
+        const Rgb pb = picture.At(x - a.x0 + b.x0, y - a.y0 + b.y0);
+        const bool inkA = Distance(pa, backgroundA) > tolerance;
+        const bool inkB = Distance(pb, backgroundB) > tolerance;
+        if (inkA != inkB) return true;
+        return inkA && Distance(pa, pb) > tolerance;
+    });
+    const double share = double(changed) / double(a.Area());
+    std::cout << changed << " of " << a.Area() << " pixels differ\n";
+    return share >= minShare ? answerYes : answerNo;
+}
+
+// Text readable on its background: at least --min-pixels of the region lie more than
+// --min-distance (in the largest channel) from the region's commonest colour. White letters on
+// white rows give none.
+int Contrast(Arguments& args) {
+    const Picture picture = ReadXwd(args.Positional(0, "grab file"));
+    args.ExpectPositional(1);
+    const Region region = TakeRegion(args, picture);
+    const int minDistance = TakeInt(args, "min-distance", 96);
+    const long minPixels = TakeInt(args, "min-pixels", 50);
+    args.ExpectAllTaken();
+    const auto counts = CountColours(picture, region);
+    auto top = std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; });
+    const Rgb background = Unpack(top->first);
+    const long count = CountPixels(
+        region, [&](int x, int y) { return Distance(picture.At(x, y), background) > minDistance; });
+    std::cout << count << " pixels stand out from " << Hex(background) << "\n";
+    return count >= minPixels ? answerYes : answerNo;
 }
 
 int Png(Arguments& args) {
@@ -514,6 +614,10 @@ void PrintUsage() {
            "  holds GRAB RRGGBB [--region R] [--tolerance 20] [--min-pixels 20]\n"
            "  other GRAB RRGGBB[,RRGGBB...] [--region R] [--tolerance 20] [--min-pixels 20]\n"
            "  differs GRAB1 GRAB2 [--region R] [--tolerance 20] [--min-share 0.02]\n"
+           "  changed-box GRAB1 GRAB2 [--region R] [--tolerance 20] [--min-height 1]\n"
+           "              [--ignore RRGGBB[,RRGGBB...]]\n"
+           "  regions-differ GRAB R1 R2 [--tolerance 20] [--min-share 0.05]\n"
+           "  contrast GRAB [--region R] [--min-distance 96] [--min-pixels 50]\n"
            "  png GRAB OUT.png\n"
            "exit 0 yes, 1 no, 2 cannot answer\n";
 }
@@ -528,7 +632,8 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const std::map<std::string, int (*)(Arguments&)> commands = {
         {"varied", Varied}, {"colours", Colours}, {"find", Find},
-        {"holds", Holds},   {"other", Other},     {"differs", Differs}, {"png", Png}};
+        {"holds", Holds},   {"other", Other},     {"differs", Differs}, {"png", Png},
+        {"changed-box", ChangedBox}, {"regions-differ", RegionsDiffer}, {"contrast", Contrast}};
     auto found = commands.find(command);
     if (found == commands.end()) {
         std::cerr << "screen_check: unknown command '" << command << "'\n";

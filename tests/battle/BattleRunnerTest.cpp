@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -94,7 +96,18 @@ TEST_F(BattleRunnerTest, BadInputGetsAClearErrorAndANonZeroExit) {
         {"--army Knight:-1", "slot -1 is out of range"},
         {"--army Knight:3,Archer:3", "slot 3 is used twice"},
         {"--army Knight", "expected KIND:SLOT"},
-        {"--level -1 --army Knight:0", "level -1 has no enemy army"},
+        {"--level -1 --army Knight:0", "--level needs a whole number from 0 to 100000, not '-1'"},
+        {"--level 2147483647 --army Knight:0", "--level needs a whole number from 0 to 100000"},
+        {"--gold -5 --army Knight:0", "--gold needs a whole number from 0 to 1000000, not '-5'"},
+        {"--gold 2147483648 --army Knight:0", "--gold needs a whole number, not '2147483648'"},
+        {"--step 0.5 --army Knight:0", "--step needs 0.001 to 0.05 seconds, not '0.5'"},
+        {"--step 1e-7 --army Knight:0", "--step needs 0.001 to 0.05 seconds, not '1e-7'"},
+        {"--step nan --army Knight:0", "--step needs a positive number of seconds, not 'nan'"},
+        {"--max-seconds inf --army Knight:0", "--max-seconds needs a positive number"},
+        {"--snapshot-every 1e-6 --army Knight:0", "--snapshot-every needs 0.1 to 86400 seconds"},
+        {"--army-file /dev/zero", "the army file '/dev/zero' is not a regular file"},
+        {"--seed 12abc --army Knight:0", "--seed needs a whole number of 0 or more, not '12abc'"},
+        {"--prefs '' --army Knight:0", "--prefs needs a file path"},
         {"--army Giant:0,Giant:1,Giant:2", "too little gold: the army costs 360 gold"},
         {"--location 0_0 --army Bot:0", "'Bot' is not offered at location 0_0"},
         {"--location 4_0 --army Knight:0", "unknown location '4_0'"},
@@ -137,6 +150,18 @@ TEST_F(BattleRunnerTest, SameSeedAndInputsGiveTheSameResult) {
     EXPECT_EQ(Field(first.out, "levelAfter"), 5);
     EXPECT_EQ(Field(first.out, "units"), 5);  // the player's side comes first
     EXPECT_EQ(Field(first.out, "spent"), 3 * 20 + 2 * 70);
+}
+
+// Wizards summon skeletons onto the player's side: the side's units are all that fought on it,
+// so no more can be alive than took part and the killed are never negative.
+TEST_F(BattleRunnerTest, SummonedUnitsCountOnThePlayersSide) {
+    const RunResult r = Run("--level 12 --seed 5 --max-seconds 60 --gold 1000 "
+                            "--army Wizard:0,Wizard:1,Wizard:2,Knight:3,Knight:4");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const int units = Field(r.out, "units"), alive = Field(r.out, "alive");
+    EXPECT_GT(units, 5) << "the skeletons count: " << r.out;
+    EXPECT_LE(alive, units) << r.out;
+    EXPECT_EQ(Field(r.out, "killed"), units - alive) << r.out;
 }
 
 TEST_F(BattleRunnerTest, WritesTopDownSnapshots) {
@@ -230,4 +255,74 @@ TEST_F(BattleRunnerTest, ReinforcementWavesEnterOnTheFarSideOnTheGround) {
             EXPECT_GT(std::stof(Value(wave, "x")), 0.0f) << wave;
         }
     }
+}
+
+namespace {
+
+// How the sides look in a real battle: the runner lists every unit with its look and painted
+// body colour, and every body with the unit that left it.
+struct Listed {
+    std::string side, kind, look;
+    float r = 0, g = 0, b = 0;
+};
+
+std::vector<Listed> ListedIn(const std::string& text, const std::regex& pattern, int first) {
+    std::vector<Listed> out;
+    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        out.push_back({m[first], m[first + 1], m[first + 2], std::stof(m[first + 3]),
+                       std::stof(m[first + 4]), std::stof(m[first + 5])});
+    }
+    return out;
+}
+
+std::string Section(const std::string& json, const std::string& name, const std::string& next) {
+    const auto begin = json.find("\"" + name + "\": [");
+    const auto end = json.find("\"" + next + "\": [", begin);
+    return begin == std::string::npos ? "" : json.substr(begin, end - begin);
+}
+
+float ColorDistance(const Listed& a, const Listed& b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                     (a.b - b.b) * (a.b - b.b));
+}
+
+}  // namespace
+
+TEST_F(BattleRunnerTest, EnemiesLookLikeEnemiesAndBodiesLikeTheUnitsThatDied) {
+    const RunResult r =
+        Run("--level 3 --seed 2 --max-seconds 150 --army Knight:0,Knight:1,Archer:6");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string look =
+        R"re(\{"side": "(\w+)", "kind": "(\w*)", "look": "(\w*)", "lookIndex": -?\d+, )re"
+        R"re("color": \[([\d.]+), ([\d.]+), ([\d.]+)\]\})re";
+    const std::vector<Listed> units =
+        ListedIn(Section(r.out, "units", "bodies"), std::regex(look), 1);
+    std::vector<Listed> players, enemies;
+    for (const Listed& u : units) (u.side == "player" ? players : enemies).push_back(u);
+    ASSERT_FALSE(players.empty()) << r.out;
+    ASSERT_FALSE(enemies.empty()) << r.out;
+    for (const Listed& enemy : enemies) {
+        for (const Listed& player : players) {
+            EXPECT_GT(ColorDistance(enemy, player), 0.3f)
+                << "enemy " << enemy.kind << " against player " << player.kind;
+        }
+    }
+
+    const std::string body = R"re(\{"body": )re" + look + R"re(, "unit": )re" + look + R"re(\})re";
+    const std::string bodies = Section(r.out, "bodies", "snapshots");
+    const std::regex bodyPattern(body), lookPattern(look);
+    int perSide[2] = {0, 0};
+    for (std::sregex_iterator it(bodies.begin(), bodies.end(), bodyPattern), end; it != end;
+         ++it) {
+        const std::string match = it->str();
+        const Listed corpse = ListedIn(match, lookPattern, 1).at(0);
+        const Listed unit = ListedIn(match, lookPattern, 1).at(1);
+        SCOPED_TRACE(unit.side + " " + unit.kind);
+        EXPECT_EQ(corpse.look, unit.look);
+        EXPECT_LT(ColorDistance(corpse, unit), 0.002f) << "the body keeps the unit's colour";
+        ++perSide[unit.side == "player" ? 0 : 1];
+    }
+    EXPECT_GT(perSide[0], 0) << "a player unit died and left its body: " << bodies;
+    EXPECT_GT(perSide[1], 0) << "an enemy died and left its body: " << bodies;
 }

@@ -529,6 +529,42 @@ TEST_F(CharacterCombatTest, AGrenadeDeathLeavesAPushedBodyThatKeepsTheUnitsLook)
     }
 }
 
+// The body wears what its unit wore: the third side's units wear the enemy's colour (their
+// spawn point marks them so), and only an enemy that wore the enemy material hands it on.
+TEST_F(CharacterCombatTest, ABodyWearsItsUnitsSideColourAndEnemyMaterial) {
+    struct Case {
+        Side side;
+        bool useEnemyMaterials;
+        bool colouredAsEnemy;
+        int enemyMaterials;  // calls for the unit at its start and for its body
+    };
+    const Case cases[] = {{Side::Player, true, false, 0},
+                          {Side::Enemy, true, true, 2},
+                          {Side::Enemy, false, true, 0},
+                          {Side::Army, true, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SideName(c.side)) + (c.useEnemyMaterials ? "" : ", own look"));
+        Character* unit = Unit("Unit", {0, 0, 10}, {.side = c.side});
+        Field<TemplateRef>(*unit, "_ragdollPrefab") = TemplateAt("Units/Ragdoll");
+        Field<bool>(*unit, "_useEnemyMaterials") = c.useEnemyMaterials;
+        bool colouredAsEnemy = !c.colouredAsEnemy;
+        std::vector<std::string> wearers;
+        BattleServices::setUnitColors = [&](GameObject&, bool isEnemy) {
+            colouredAsEnemy = isEnemy;
+        };
+        BattleServices::useEnemyMaterial = [&](GameObject& o) { wearers.push_back(o.name); };
+        World::Step(kStep);
+        unit->Death();
+        EXPECT_EQ(colouredAsEnemy, c.colouredAsEnemy);
+        EXPECT_EQ(static_cast<int>(wearers.size()), c.enemyMaterials);
+        if (c.enemyMaterials == 2) {
+            EXPECT_EQ(wearers[1], "Ragdoll") << "the body wears it too";
+        }
+        BattleServices::useEnemyMaterial = nullptr;
+        ClearField();
+    }
+}
+
 // ---- Wizards ----------------------------------------------------------------------------
 
 namespace {

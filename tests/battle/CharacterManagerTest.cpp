@@ -274,6 +274,30 @@ TEST_F(CharacterManagerTest, AfterVictoryDeploysSilentlyAndAfterGameOverNotAtAll
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A tap on the grid while the deploy interface is hidden, itself or with the panel around it,
+// buys nothing; once it shows again the same slot deploys.
+TEST_F(CharacterManagerTest, NoDeployWhileTheDeployInterfaceIsHidden) {
+    GameObject* gamePanel = World::CreateObject("Game panel");
+    GameObject* deployPanel = World::CreateObject("Deploy panel");
+    deployPanel->SetParent(gamePanel);
+    MakeManager({10});
+    GameModel::Gold = 100;
+    GameObject* slot = Slot({0, 0, 0});
+    for (GameObject* hidden : {deployPanel, gamePanel}) {
+        SCOPED_TRACE(hidden->name);
+        hidden->SetActive(false);
+        army->SpawnCharacter(*slot);
+        EXPECT_TRUE(Deployed().empty());
+        EXPECT_EQ(GameModel::Gold, 100);
+        EXPECT_TRUE(slot->ActiveSelf());
+        EXPECT_TRUE(sounds.empty());
+        hidden->SetActive(true);
+    }
+    army->SpawnCharacter(*slot);
+    EXPECT_EQ(Deployed().size(), 1u);
+    EXPECT_EQ(GameModel::Gold, 90);
+}
+
 TEST_F(CharacterManagerTest, BadTroopEntryChangesNothing) {
     MakeManager({10}, UnitType::Skeleton);  // no unit-table row
     GameModel::Gold = 100;

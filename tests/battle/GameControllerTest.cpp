@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -403,6 +405,75 @@ TEST_F(GameControllerTest, VictoryLogsTheTensOfTheNewLevel) {
     UntilFirstCheck();
     EXPECT_EQ(GameModel::GetLevel(), 30);
     EXPECT_TRUE(log.Contains("LOG EVENT: Level_By10 30"));
+}
+
+// A memory store whose next writes of the level fail, like a full disk or a file another
+// program holds locked.
+class LevelWritesFail : public PreferenceStore {
+public:
+    LevelWritesFail(int level, int failures) : _failures(failures) {
+        _values->Set("LEVEL", level);
+    }
+    std::optional<PreferenceValue> Get(const std::string& key) const override {
+        return _values->Get(key);
+    }
+    void Set(const std::string& key, const PreferenceValue& value) override {
+        if (key == "LEVEL") {
+            ++attempts;
+            if (_failures > 0) {
+                --_failures;
+                throw PreferenceError("Preference store test.db: cannot write key 'LEVEL': full");
+            }
+        }
+        _values->Set(key, value);
+    }
+    void Delete(const std::string& key) override { _values->Delete(key); }
+    void DeleteAll() override { _values->DeleteAll(); }
+
+    static inline int attempts = 0;
+
+private:
+    int _failures;
+    std::unique_ptr<PreferenceStore> _values = MakeMemoryPreferenceStore();
+};
+
+// The victory is played out once whatever the store does; a failed write is tried once more,
+// and only when that fails too is the player told, in the message window.
+TEST_F(GameControllerTest, AVictoryWhoseSaveFailsIsRetriedOnceThenToldOnScreen) {
+    for (const int failures : {1, 2, 1000}) {
+        SCOPED_TRACE(std::to_string(failures) + " failed writes");
+        GameController* controller = StartController(6);
+        Preferences::UseStore(std::make_unique<LevelWritesFail>(6, failures));
+        LevelWritesFail::attempts = 0;
+        AddPlayerUnit();
+        controller->OnBattlePlay();
+        Frames(14);  // the attack order is out
+        WatchGameEvents();
+        ui.calls.clear();
+        LogCapture log;
+
+        UntilFirstCheck(14);
+        Frames(60 * 4);
+        const bool saved = failures < 2;
+        EXPECT_EQ(g_events, (std::vector<std::string>{"Victory", "PlayerWon"})) << "once";
+        EXPECT_EQ(LevelWritesFail::attempts, 2);
+        EXPECT_EQ(GameModel::GetLevel(), saved ? 7 : 6);
+        EXPECT_EQ(ui.Called("ShowNotification"), !saved);
+        if (!saved) {
+            EXPECT_EQ(ui.notification, (std::vector<std::string>{GameModel::SaveFailedTitle,
+                                                                 GameModel::SaveFailedText,
+                                                                 GameModel::SaveFailedButton}));
+            EXPECT_TRUE(log.Contains("Could not store LEVEL (tried twice)"));
+        }
+        Frames(60);
+        EXPECT_NE(World::Find("Next battle"), nullptr) << "the next battle still comes";
+
+        Preferences::UseStore(MakeMemoryPreferenceStore());
+        World::Clear();
+        GameModel::ResetBattle();
+        ui.calls.clear();
+        ui.notification.clear();
+    }
 }
 
 TEST_F(GameControllerTest, BothSidesGoneInOneCheckIsAVictory) {

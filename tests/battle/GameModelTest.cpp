@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "battle/LocationInfo.h"
 #include "battle/TerrainType.h"
@@ -613,6 +618,123 @@ TEST_F(GameModelTest, BooleanWriterReportsSuccess) {
     EXPECT_TRUE(GameModel::IsTutorialFinished());
     EXPECT_TRUE(GameModel::SetTutorialFinished(false));
     EXPECT_FALSE(GameModel::IsTutorialFinished());
+}
+
+// A stored level from outside the game's range (a damaged or edited file) is played within it
+// and logged; a win on the highest level keeps it there instead of wrapping to a negative one.
+TEST_F(GameModelTest, StoredLevelsStayInRangeAndWinsNeverOverflow) {
+    struct Case {
+        int stored;
+        int played;
+        int afterWin;
+    };
+    const int max = GameModel::MaxLevel;
+    const Case cases[] = {
+        {0, 0, 1},
+        {7, 7, 8},
+        {max - 1, max - 1, max},
+        {max, max, max},
+        {max + 1, max, max},
+        {std::numeric_limits<int>::max(), max, max},
+        {-1, 0, 1},
+        {std::numeric_limits<int>::min(), 0, 1},
+    };
+    for (const Case& c : cases) {
+        Preferences::SetInt("LEVEL", c.stored);
+        platform::LogCapture log;
+        EXPECT_EQ(GameModel::GetLevel(), c.played) << c.stored;
+        EXPECT_EQ(log.Contains("LEVEL holds " + std::to_string(c.stored)), c.stored != c.played)
+            << c.stored;
+        EXPECT_TRUE(GameModel::SaveLevel(GameModel::NextLevel(GameModel::GetLevel())));
+        EXPECT_EQ(Preferences::GetInt("LEVEL"), c.afterWin) << c.stored;
+    }
+    GameModel::SetLevel(std::numeric_limits<int>::max());
+    EXPECT_EQ(Preferences::GetInt("LEVEL"), max);
+}
+
+// Fails the next writes it is told to, then writes as a memory store does.
+class FlakyStore : public platform::PreferenceStore {
+public:
+    explicit FlakyStore(int failures) : _failures(failures) {}
+    std::optional<platform::PreferenceValue> Get(const std::string& key) const override {
+        return _values->Get(key);
+    }
+    void Set(const std::string& key, const platform::PreferenceValue& value) override {
+        ++attempts;
+        if (_failures > 0) {
+            --_failures;
+            throw platform::PreferenceError("cannot write " + key + ": database is locked");
+        }
+        _values->Set(key, value);
+    }
+    void Delete(const std::string&) override {}
+    void DeleteAll() override {}
+
+    int attempts = 0;
+
+private:
+    int _failures;
+    std::unique_ptr<platform::PreferenceStore> _values = platform::MakeMemoryPreferenceStore();
+};
+
+TEST_F(GameModelTest, ProgressWritesAreTriedOnceMore) {
+    struct Case {
+        const char* name;
+        std::function<bool()> write;
+    };
+    const Case cases[] = {
+        {"LEVEL", [] { return GameModel::SaveLevel(12); }},
+        {"0_3 completed", [] { return LocationInfo("0_3", 0, 0, 0, 0, "", 6, 600, false)
+                                          .SetCompleted(true); }},
+        {"TUTORIAL_FINISHEDA", [] { return GameModel::SetTutorialFinished(true); }},
+    };
+    for (const Case& c : cases) {
+        for (const int failures : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(failures) + " failures");
+            auto store = std::make_unique<FlakyStore>(failures);
+            FlakyStore& flaky = *store;
+            Preferences::UseStore(std::move(store));
+            platform::LogCapture log;
+            EXPECT_EQ(c.write(), failures < 2);
+            EXPECT_EQ(flaky.attempts, failures == 0 ? 1 : 2);
+            EXPECT_EQ(log.Contains("(tried twice)"), failures == 2);
+        }
+    }
+    Preferences::UseStore(platform::MakeMemoryPreferenceStore());
+}
+
+// Progress goes into the store's main file when it is written: a write-ahead log damaged
+// afterwards (here, in a copy of the files as a crash would leave them) cannot take it back.
+TEST_F(GameModelTest, ProgressSurvivesALogDamagedAfterIt) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("progress-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = (folder / "p.db").string();
+    const std::string crashed = (folder / "crashed.db").string();
+    Preferences::UseStore(platform::OpenFilePreferenceStore(path));
+    GameModel::SetLevel(14);
+    Preferences::UseStore(nullptr);  // the game ends
+    Preferences::UseStore(platform::OpenFilePreferenceStore(path));  // and starts again
+    GameModel::SetLevel(20);
+    GameModel::SetPlayerColor(3);
+    LocationInfo("0_3", 0, 0, 0, 0, "", 6, 600, false).SetCompleted(true);
+    Preferences::SetFloat("VOLUME", 0.5f);  // a setting: not progress
+    fs::copy_file(path, crashed);
+    fs::copy_file(path + "-wal", crashed + "-wal");
+    Preferences::UseStore(platform::MakeMemoryPreferenceStore());
+
+    {
+        std::fstream wal(crashed + "-wal", std::ios::in | std::ios::out | std::ios::binary);
+        wal.seekp(32 + 24 + 100);  // into the page of the log's first frame
+        wal.put('\x5a');
+    }
+    Preferences::UseStore(platform::OpenFilePreferenceStore(crashed));
+    EXPECT_EQ(GameModel::GetLevel(), 20);
+    EXPECT_EQ(GameModel::GetPlayerColor(), 3);
+    EXPECT_TRUE(LocationInfo("0_3", 0, 0, 0, 0, "", 6, 600, false).IsCompleted());
+    Preferences::UseStore(platform::MakeMemoryPreferenceStore());
+    fs::remove_all(folder);
 }
 
 // ---- Terrain names -------------------------------------------------------------------------

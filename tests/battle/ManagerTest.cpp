@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,47 @@ TEST_F(ManagerTest, VictoryLogsTheCompletionOnce) {
     EXPECT_EQ(log.Count("LOG EVENT: Completed 1_2"), 1);
 }
 
+// A store that refuses to mark locations completed, as a full disk would.
+class CompletionWritesFail : public PreferenceStore {
+public:
+    std::optional<PreferenceValue> Get(const std::string& key) const override {
+        return _values->Get(key);
+    }
+    void Set(const std::string& key, const PreferenceValue& value) override {
+        if (key.find("COMPLETE") != std::string::npos) {
+            throw PreferenceError("Preference store test.db: cannot write key '" + key + "'");
+        }
+        _values->Set(key, value);
+    }
+    void Delete(const std::string& key) override { _values->Delete(key); }
+    void DeleteAll() override { _values->DeleteAll(); }
+
+private:
+    std::unique_ptr<PreferenceStore> _values = MakeMemoryPreferenceStore();
+};
+
+// The victory panel shows as ever; the player is told, in the message window, that the
+// completion was not saved, and the battle still returns to the map.
+TEST_F(ManagerTest, ACompletionThatCannotBeSavedIsToldOnScreen) {
+    Preferences::UseStore(std::make_unique<CompletionWritesFail>());
+    std::vector<std::string> notification;
+    BattleServices::showNotification = [&notification](const std::string& title,
+                                                       const std::string& text,
+                                                       const std::string& button) {
+        notification = {title, text, button};
+    };
+    Manager& manager = StartBattle({.timeSeconds = 1});
+    RunUntil(manager, 3.0f);
+    EXPECT_TRUE(Shown("Victory panel"));
+    EXPECT_EQ(notification, (std::vector<std::string>{GameModel::SaveFailedTitle,
+                                                      GameModel::SaveFailedText,
+                                                      GameModel::SaveFailedButton}));
+    World::Run(6.0f, kStep);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Map");
+    BattleServices::showNotification = nullptr;
+    Preferences::UseStore(MakeMemoryPreferenceStore());
+}
+
 TEST_F(ManagerTest, LostCastleEndsTheBattleAndReturnsToTheMapAfterThreeSeconds) {
     StartBattle({}, {.playerCastle = false});
     EXPECT_TRUE(Manager::gameOver);
@@ -393,6 +435,28 @@ TEST_F(ManagerTest, LostCastleEndsTheBattleAndReturnsToTheMapAfterThreeSeconds) 
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
     World::Run(0.5f, kStep);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Map");
+}
+
+// The defeat is heard once however the battle was lost: a fallen castle through the board's
+// defeat sound, a surrender through the defeat panel (which plays it).
+TEST_F(ManagerTest, ALostBattleIsHeardOnce) {
+    for (const bool surrendered : {false, true}) {
+        SCOPED_TRACE(surrendered ? "given up" : "castle fallen");
+        int defeatSounds = 0;
+        int defeatScreens = 0;
+        BattleServices::playDefeatSound = [&defeatSounds] { ++defeatSounds; };
+        BattleServices::setYouLostUI = [&defeatScreens] { ++defeatScreens; };
+        Manager& manager = StartBattle({}, {.playerCastle = surrendered});
+        if (surrendered) manager.surrender();
+        World::Run(2.0f, kStep);
+        EXPECT_TRUE(Manager::gameOver);
+        EXPECT_EQ(defeatSounds + defeatScreens, 1);
+        EXPECT_EQ(defeatScreens, surrendered ? 1 : 0);
+        BattleServices::playDefeatSound = nullptr;
+        BattleServices::setYouLostUI = nullptr;
+        Time::SetTimeScale(1);
+        World::Clear();
+    }
 }
 
 TEST_F(ManagerTest, ReturnToAMissingMapSceneIsLoggedAndTheBattleStays) {

@@ -125,7 +125,11 @@ int PlayAsJoiner(std::uint16_t port) {
     NetManager::LocalPlayer()->GetComponent<CharacterManagerMultiplayer>()->CallCmdSpawnUnit(
         {1, 2, 3}, 4);
     // The unit spawned with our authority, its variables, then the remote call.
-    if (!RunUntil([&] { return log.Contains("RpcChangeDestination 3"); }, 3)) return 4;
+    auto destination = [] {
+        GameObject* unit = NetManager::FindLocalObject(3);
+        return unit ? unit->GetComponent<CharacterMultiplayer>()->destination : 0;
+    };
+    if (!RunUntil([&] { return destination() == 3; }, 3)) return 4;
     GameObject* unit = NetManager::FindLocalObject(3);
     if (!unit || !unit->GetComponent<NetIdentity>()->HasAuthority()) return 5;
     auto* character = unit->GetComponent<CharacterMultiplayer>();
@@ -153,8 +157,9 @@ TEST_F(VersusLoopback, HostAndJoinerPlayAMatchOfMessages) {
     character->NetworkclickedPosition({5, 6, 7});
     character->NetworkgoingToClickedPos(true);
     character->CallRpcChangeDestination(3);
+    // The order is read (and refused: the test has no battle ground to walk to).
     ASSERT_TRUE(RunUntil([&] { return log.Contains("CmdGoToClickedPosition (8, 9, 10)"); }, 3));
-    EXPECT_EQ(log.Count("RpcChangeDestination 3"), 1);  // the host's own client ran it too
+    EXPECT_EQ(character->destination, 3);  // the host's own client ran it too
     World::Destroy(unit);
     EXPECT_EQ(WaitFor(joiner, 5), 0);
     EXPECT_TRUE(RunUntil([] { return g_disconnects == 1; }, 5));

@@ -64,8 +64,11 @@ struct RpcCase {
     std::uint32_t id;
     int netId;
     WireBytes arguments;
-    const char* bodyLine;  // what the body logs on the host's own client; null: no line
+    // What the body did on the host's own client once it ran there.
+    std::function<bool(const Objects&)> applied;
 };
+
+CharacterMultiplayer* Unit(const Objects& o) { return o.archer->GetComponent<CharacterMultiplayer>(); }
 
 TEST_F(VersusMessageBytes, GoldenBytesOfTheEndOfBattle) {
     Objects o = Host();
@@ -101,56 +104,72 @@ TEST_F(VersusMessageBytes, RemoteCallsRoundTrip) {
          CharacterManagerMultiplayer::kRpcAddTags, 2,
          WireBytes().Packed(3).Str("Player 2 unit").Str("Player 1 unit").Str("Player 1 castle")
              .Four(0, 0, 1, 1),
-         "RpcAddTags TestArcher Player 2 unit Player 1 unit Player 1 castle (0, 0, 1, 1)"},
+         [](const Objects& o) {
+             return o.archer->tag == "Player 2 unit" && Unit(o)->attackTag == "Player 1 unit" &&
+                    Unit(o)->attackCastleTag == "Player 1 castle";
+         }},
         {"RpcEnemyUnitKilled",
          [](const Objects& o) {
              o.hostPlayer->GetComponent<CharacterManagerMultiplayer>()->CallRpcEnemyUnitKilled(
                  "Player 2 unit", "Archer");
          },
          CharacterManagerMultiplayer::kRpcEnemyUnitKilled, 1,
-         WireBytes().Str("Player 2 unit").Str("Archer"), "RpcEnemyUnitKilled Player 2 unit Archer"},
+         WireBytes().Str("Player 2 unit").Str("Archer"),
+         [](const Objects& o) {
+             const auto* army = o.hostPlayer->GetComponent<CharacterManagerMultiplayer>();
+             return army->player1kills == 1 && army->player2kills == 0;
+         }},
         {"RpcEndBattle",
          [](const Objects& o) {
              o.hostPlayer->GetComponent<GameManagerMultiplayer>()->CallRpcEndBattle(0, 12.5f, 5,
                                                                                     0, 7);
          },
          GameManagerMultiplayer::kRpcEndBattle, 1,
-         WireBytes().F32(0).F32(12.5f).F32(5).Packed(0).Packed(7), "RpcEndBattle (0, 12.5, 5) 0 7"},
+         WireBytes().F32(0).F32(12.5f).F32(5).Packed(0).Packed(7),
+         [](const Objects&) { return GameManagerMultiplayer::battleEnded; }},
         {"RpcSetCurrentTarget",
          [](const Objects& o) {
              o.archer->GetComponent<CharacterMultiplayer>()->CallRpcSetCurrentTarget(2);
          },
          CharacterMultiplayer::kRpcSetCurrentTarget, 3, WireBytes().Packed(2),
-         "RpcSetCurrentTarget 2"},
+         [](const Objects& o) { return Unit(o)->currentTarget.Get() == o.joinerPlayer; }},
         {"RpcSetClosestCastle",
          [](const Objects& o) {
              o.archer->GetComponent<CharacterMultiplayer>()->CallRpcSetClosestCastle({1, 2, 3}, -1);
          },
          CharacterMultiplayer::kRpcSetClosestCastle, 3,
-         WireBytes().Vec(1, 2, 3).Packed(0xFFFFFFFFu), "RpcSetClosestCastle (1, 2, 3) -1"},
+         WireBytes().Vec(1, 2, 3).Packed(0xFFFFFFFFu),
+         [](const Objects& o) {
+             return Unit(o)->castleAttackPosition == Vec3(1, 2, 3) && !Unit(o)->closestCastle.Get();
+         }},
         {"RpcChangeDestination",
          [](const Objects& o) {
              o.archer->GetComponent<CharacterMultiplayer>()->CallRpcChangeDestination(4);
          },
          CharacterMultiplayer::kRpcChangeDestination, 3, WireBytes().Packed(4),
-         "RpcChangeDestination 4"},
+         [](const Objects& o) { return Unit(o)->destination == 4; }},
         {"RpcSetAnimation",
          [](const Objects& o) {
              o.archer->GetComponent<CharacterMultiplayer>()->CallRpcSetAnimation("Attacking",
                                                                                  true);
          },
          CharacterMultiplayer::kRpcSetAnimation, 3, WireBytes().Str("Attacking").Bool(true),
-         "RpcSetAnimation Attacking true"},
+         [](const Objects& o) { return o.archer->GetComponent<Animator>()->GetBool("Attacking"); }},
         {"RpcResumeAgent",
          [](const Objects& o) {
+             Unit(o)->NetworkgoingToClickedPos(true);
              o.archer->GetComponent<CharacterMultiplayer>()->CallRpcResumeAgent();
          },
-         CharacterMultiplayer::kRpcResumeAgent, 3, WireBytes(), "RpcResumeAgent"},
+         CharacterMultiplayer::kRpcResumeAgent, 3, WireBytes(),
+         [](const Objects& o) { return !Unit(o)->goingToClickedPos; }},
         {"RpcAssignArrow",
          [](const Objects& o) {
              o.archer->GetComponent<ArcherMultiplayer>()->CallRpcAssignArrow(o.joinerPlayer);
          },
-         ArcherMultiplayer::kRpcAssignArrow, 3, WireBytes().Packed(2), nullptr},
+         ArcherMultiplayer::kRpcAssignArrow, 3, WireBytes().Packed(2),
+         [](const Objects& o) {
+             return o.archer->GetComponent<ArcherMultiplayer>()->LastProjectile() == o.joinerPlayer;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,14 +179,9 @@ TEST_F(VersusMessageBytes, RemoteCallsRoundTrip) {
         const auto toJoiner = SentOfKind(o.joiner, 2);
         ASSERT_EQ(toJoiner.size(), 1u);
         EXPECT_EQ(toJoiner[0], WireBytes::Message(2, c.id, c.netId, c.arguments));
-        LogCapture log;
+        EXPECT_FALSE(c.applied(o));  // not inside the send: at the next pump
         NetManager::Pump();
-        if (c.bodyLine) {
-            EXPECT_EQ(log.Count(c.bodyLine), 1) << (log.Lines().empty() ? "" : log.Lines()[0]);
-        } else {
-            EXPECT_EQ(o.archer->GetComponent<ArcherMultiplayer>()->LastProjectile(),
-                      o.joinerPlayer);
-        }
+        EXPECT_TRUE(c.applied(o));
         NetManager::Stop();
         World::Clear();
     }
@@ -179,7 +193,9 @@ struct CmdCase {
     std::uint32_t id;
     int netId;
     WireBytes arguments;
-    const char* bodyLine;  // what the body logs on the host
+    // What the host made of the command: its effect, or the line that refuses it naming the
+    // values read (the test templates have no troops, ground or charge to pay with).
+    std::function<bool(const Objects& host, const LogCapture& log)> read;
 };
 
 // Every command: its bytes as the joiner sends them, and the host's reading of those bytes.
@@ -191,33 +207,46 @@ TEST_F(VersusMessageBytes, CommandsRoundTrip) {
                  {1, 2, 3}, 0);
          },
          CharacterManagerMultiplayer::kCmdSpawnUnit, 2, WireBytes().Vec(1, 2, 3).Packed(0),
-         "CmdSpawnUnit (1, 2, 3) 0"},
+         [](const Objects&, const LogCapture& log) {
+             return log.Contains("Refused CmdSpawnUnit (1, 2, 3) 0 ");
+         }},
         {"CmdSpawnExplosion",
          [](const Objects& o) {
              o.joinerPlayer->GetComponent<CharacterManagerMultiplayer>()->CallCmdSpawnExplosion(
                  {4, 5, -6});
          },
          CharacterManagerMultiplayer::kCmdSpawnExplosion, 2, WireBytes().Vec(4, 5, -6),
-         "CmdSpawnExplosion (4, 5, -6)"},
+         [](const Objects&, const LogCapture& log) {
+             return log.Contains("Refused CmdSpawnExplosion (4, 5, -6) ");
+         }},
         {"CmdEnemyUnitKilled",
          [](const Objects& o) {
              o.joinerPlayer->GetComponent<CharacterManagerMultiplayer>()->CallCmdEnemyUnitKilled(
                  "Player 1 unit", "Giant");
          },
          CharacterManagerMultiplayer::kCmdEnemyUnitKilled, 2,
-         WireBytes().Str("Player 1 unit").Str("Giant"), "CmdEnemyUnitKilled Player 1 unit Giant"},
+         WireBytes().Str("Player 1 unit").Str("Giant"),
+         [](const Objects&, const LogCapture& log) {
+             return log.Contains("Refused CmdEnemyUnitKilled Player 1 unit Giant ");
+         }},
         {"CmdGoToClickedPosition",
          [](const Objects& o) {
              o.archer->GetComponent<CharacterMultiplayer>()->CallCmdGoToClickedPosition({7, 0, 9});
          },
          CharacterMultiplayer::kCmdGoToClickedPosition, 3, WireBytes().Vec(7, 0, 9),
-         "CmdGoToClickedPosition (7, 0, 9)"},
+         [](const Objects& o, const LogCapture&) {
+             const auto* unit = o.archer->GetComponent<CharacterMultiplayer>();
+             return unit->clickedPosition == Vec3(7, 0, 9) && unit->goingToClickedPos;
+         }},
         {"CmdShoot",
          [](const Objects& o) {
              o.archer->GetComponent<ArcherMultiplayer>()->CallCmdShoot({0, 0.5f, 0, 0.5f});
          },
          ArcherMultiplayer::kCmdShoot, 3, WireBytes().Four(0, 0.5f, 0, 0.5f),
-         "CmdShoot (0, 0.5, 0, 0.5)"},
+         [](const Objects& o, const LogCapture&) {
+             const GameObject* shot = o.archer->GetComponent<ArcherMultiplayer>()->LastProjectile();
+             return shot && shot->GetComponent<NetIdentity>()->NetId() != 0;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,16 +259,19 @@ TEST_F(VersusMessageBytes, CommandsRoundTrip) {
         NetManager::Stop();
         World::Clear();
         Objects host = Host();
+        MakeGround();
+        World::Step(Time::kFixedDelta);
         LogCapture log;
         EXPECT_TRUE(NetManager::ReceiveForTest(host.joiner, bytes.data(), bytes.size()));
-        EXPECT_EQ(log.Count(c.bodyLine), 1);
+        EXPECT_TRUE(c.read(host, log)) << (log.Lines().empty() ? "" : log.Lines()[0]);
         NetManager::Stop();
         World::Clear();
     }
 }
 
-// The server passes a kill report from the joiner on to every machine.
-TEST_F(VersusMessageBytes, KillReportFromTheJoinerReachesEveryMachine) {
+// Units die on the host, which reports every death itself: a kill report from the joiner
+// would only forge a kill, so it reaches no machine and counts nowhere.
+TEST_F(VersusMessageBytes, KillReportFromTheJoinerIsDropped) {
     Objects o = Host();
     sent.clear();
     WireBytes args;
@@ -247,10 +279,11 @@ TEST_F(VersusMessageBytes, KillReportFromTheJoinerReachesEveryMachine) {
     const auto bytes =
         WireBytes::Message(5, CharacterManagerMultiplayer::kCmdEnemyUnitKilled, 2, args);
     ASSERT_TRUE(NetManager::ReceiveForTest(o.joiner, bytes.data(), bytes.size()));
-    ASSERT_EQ(SentOfKind(o.joiner, 2).size(), 1u);
-    LogCapture log;
+    EXPECT_TRUE(SentOfKind(o.joiner, 2).empty());
     NetManager::Pump();
-    EXPECT_EQ(log.Count("RpcEnemyUnitKilled Player 1 unit Giant"), 1);
+    for (GameObject* player : {o.hostPlayer, o.joinerPlayer}) {
+        EXPECT_EQ(player->GetComponent<CharacterManagerMultiplayer>()->player2kills, 0);
+    }
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ TEST_F(VersusMessageSides, OnTheHostACommandRunsAtOnceAndARemoteCallRunsOnItsOwn
     sent.clear();
     LogCapture log;
     manager->CallCmdSpawnUnit({1, 0, 2}, 3);
-    EXPECT_EQ(log.Count("CmdSpawnUnit (1, 0, 2) 3"), 1);
+    // The body ran here and then: it refuses, as the host deploys without asking.
+    EXPECT_TRUE(log.Contains("Refused CmdSpawnUnit (1, 0, 2) 3 "));
     EXPECT_TRUE(sent.empty());
 
     auto* match = NetManager::LocalPlayer()->GetComponent<GameManagerMultiplayer>();

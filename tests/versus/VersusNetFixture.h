@@ -28,12 +28,19 @@ protected:
         AssetsFixture::SetUp();
         RegisterVersusTypes();
         platform::NetManager::Stop();
+        GameManagerMultiplayer::battleEnded = false;
         Template("Versus/TestPlayer",
                  R"({"components": {"NetIdentity": {}, "GameManagerMultiplayer": {},
                                     "CharacterManagerMultiplayer": {}}})");
+        Write("animators/TestUnit.json",
+              R"({"parameters": {"Attacking": false}, "defaultState": "Idle",
+                  "states": {"Idle": {"length": 1, "loop": true}}})");
+        Template("Versus/TestArrow", R"({"components": {"NetIdentity": {}, "Rigidbody": {}}})");
         Template("Versus/TestArcher",
-                 R"({"components": {"NetIdentity": {}, "CharacterMultiplayer": {},
-                                    "ArcherMultiplayer": {}}})");
+                 R"({"components": {"NetIdentity": {}, "CharacterMultiplayer": {"lives": 100},
+                                    "ArcherMultiplayer": {"arrow": "Versus/TestArrow",
+                                                          "arrowSpawner": "."},
+                                    "Animator": {"controller": "TestUnit"}}})");
         platform::NetManager::Configure({});
         platform::NetManager::SetOutgoingTap(
             [this](int connection, const std::vector<std::uint8_t>& bytes) {
@@ -67,6 +74,14 @@ protected:
             platform::NetManager::SpawnWithClientAuthority(unit, owner);
         }
         return unit;
+    }
+
+    // A flat battle ground around the origin, for the commands that must land on it.
+    platform::GameObject* MakeGround() const {
+        Template("Versus/TestGround",
+                 R"({"name": "Battle ground", "tag": "Battle ground", "position": [0, -0.5, 0],
+                     "components": {"BoxCollider": {"size": [100, 1, 100]}}})");
+        return platform::Instantiate(platform::Resources::Load("Versus/TestGround"));
     }
 
     // Messages sent to `connection` of one kind (the second 16-bit field).

@@ -1,14 +1,19 @@
 // The sound board as the battle scene ships it (assets/resources/Game/SoundBoard.json and the
-// recipes in assets/sounds): every group has alternatives, and the battle's explosions, castle
-// blows and defeat are heard.
+// recipes in assets/sounds): every group has alternatives, the battle's explosions, castle
+// blows and defeats are heard, so are the units that bring their own sounds, and no recipe lies
+// unused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "battle/BattleServices.h"
 #include "battle/BattleTypes.h"
 #include "battle/Castle.h"
+#include "battle/Character.h"
 #include "battle/GameModel.h"
 #include "interface/InterfaceTypes.h"
 #include "interface/sound/GameSounds.h"
@@ -118,6 +123,89 @@ TEST_F(BattleSoundsTest, TheDefeatIsHeard) {
     ASSERT_TRUE(BattleServices::setYouLostUI);
     BattleServices::setYouLostUI();
     EXPECT_EQ(Plays(kDefeat), 1);
+}
+
+// The mission manager ends the battle by itself when the player's castle falls; that defeat is
+// heard once too.
+TEST_F(BattleSoundsTest, AFallenCastleIsHeardAsADefeat) {
+    int parts = 0;
+    for (GameObject* o : World::FindGameObjectsWithTag("Player Castle")) {
+        if (auto* castle = o->GetComponent<Castle>()) {
+            castle->lives = 0;
+            ++parts;
+        }
+    }
+    ASSERT_GT(parts, 0);
+    Frames(10);
+    EXPECT_EQ(Plays(kDefeat), 1);
+}
+
+// A miner's pick rings on every blow its clips mark, one of two clinks.
+TEST_F(BattleSoundsTest, AGoldMinersBlowIsHeard) {
+    for (const char* path : {"Units/GoldMiner", "Units/GoldMinerAlien"}) {
+        SCOPED_TRACE(path);
+        Audio::ClearRecorded();
+        GameObject* miner = Instantiate(Resources::Load(path), Vec3{0, 0, 0}, Quat::Identity());
+        Frames(1);
+        ASSERT_TRUE(miner->GetComponent<Character>()->SendMessage("OnGoldMinerAttack"));
+        EXPECT_EQ(Plays({"coin", "coin2"}), 1);
+    }
+}
+
+// A flamer's roar rises while its jet burns and dies away after; a unit that only stands there
+// is not heard.
+TEST_F(BattleSoundsTest, AFlamersJetIsHeardWhileItBurns) {
+    for (const char* path : {"Units/Pyro", "Units/DarkPyro"}) {
+        SCOPED_TRACE(path);
+        GameObject* unit = Instantiate(Resources::Load(path), Vec3{0, 0, 0}, Quat::Identity());
+        GameObject* jet = unit->FindDescendant("FlameJet");
+        ASSERT_NE(jet, nullptr);
+        auto* roar = jet->GetComponent<AudioSource>();
+        ASSERT_NE(roar, nullptr);
+        Frames(30);
+        EXPECT_TRUE(roar->IsPlaying());
+        EXPECT_TRUE(roar->clip == "fire_loop1" || roar->clip == "fire_loop2") << roar->clip;
+        EXPECT_EQ(roar->volume, 0) << "not attacking";
+        unit->GetComponent<Character>()->SetAttackParticles(true);
+        Frames(60);
+        EXPECT_GT(roar->volume, 0.4f);
+        unit->GetComponent<Character>()->SetAttackParticles(false);
+        Frames(60);
+        EXPECT_EQ(roar->volume, 0);
+    }
+}
+
+// Every recipe in assets/sounds is named by some scene, template or piece of code: a sound
+// nobody plays is dead weight, or a wiring that was lost.
+TEST(SoundAssetsTest, EveryRecipeIsPlayedSomewhere) {
+    namespace fs = std::filesystem;
+    const fs::path assets = GAME_ASSETS_DIR;
+    const fs::path sources = assets.parent_path();
+    std::string users;
+    auto read = [&users](const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        users += text.str();
+    };
+    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+        const fs::path& file = entry.path();
+        if (file.extension() == ".json" && file.parent_path() != assets / "sounds") read(file);
+    }
+    for (const char* folder : {"app", "battle", "interface", "versus"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(sources / folder)) {
+            const fs::path& file = entry.path();
+            if (file.extension() == ".cpp" || file.extension() == ".h") read(file);
+        }
+    }
+    int recipes = 0;
+    for (const auto& entry : fs::directory_iterator(assets / "sounds")) {
+        if (entry.path().extension() != ".json") continue;
+        ++recipes;
+        const std::string name = entry.path().stem().string();
+        EXPECT_NE(users.find('"' + name + '"'), std::string::npos) << name << " is never played";
+    }
+    EXPECT_GT(recipes, 0);
 }
 
 }  // namespace

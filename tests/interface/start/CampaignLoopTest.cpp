@@ -81,6 +81,7 @@ protected:
 
 struct FirstStartCase {
     const char* name;
+    bool policyAccepted;
     bool colourChosen;
     bool levelStored;
     const char* scene;
@@ -92,6 +93,7 @@ class FirstSceneTest : public CampaignLoopTest,
 
 TEST_P(FirstSceneTest, LeadsToTheColourChoiceOrTheMap) {
     const FirstStartCase& c = GetParam();
+    if (c.policyAccepted) Preferences::SetInt("AGREED_START_POLICY", 1);
     if (c.colourChosen) GameModel::SetPlayerColorSet(true);
     if (c.levelStored) GameModel::SetLevel(12);
 
@@ -112,9 +114,10 @@ TEST_P(FirstSceneTest, LeadsToTheColourChoiceOrTheMap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, FirstSceneTest,
-    ::testing::Values(FirstStartCase{"NewPlayer", false, false, "ColorSelect", true},
-                      FirstStartCase{"OlderStoreWithoutColour", false, true, "ColorSelect", false},
-                      FirstStartCase{"ReturningPlayer", true, true, "Map", false}),
+    ::testing::Values(FirstStartCase{"NewPlayer", true, false, false, "ColorSelect", true},
+                      FirstStartCase{"OlderStoreWithoutColour", true, false, true, "ColorSelect", false},
+                      FirstStartCase{"ReturningPlayer", true, true, true, "Map", false},
+                      FirstStartCase{"StartPolicyNotYetAccepted", false, true, true, "Start", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A campaign battle ends on the map ------------------------------------------------------

@@ -121,20 +121,26 @@ protected:
     // strip; true when a unit came of it.
     static bool DeployOnNextSlot() {
         WaitForTheCameraToRest();
+        GameObject* slot = NextSlotInView();
+        if (!slot) return false;
+        const Vec3 p = Camera::Main()->WorldToScreenPoint(slot->transform().Position());
+        const std::size_t before = GameModel::PlayerTroops.size();
+        Input::SetMousePosition({p.x, p.y});
+        Frames(1);
+        Input::SetMouseButton(0, true);
+        Frames(1);
+        Input::SetMouseButton(0, false);
+        Frames(1);
+        return GameModel::PlayerTroops.size() == before + 1;
+    }
+    static GameObject* NextSlotInView() {
         for (GameObject* slot : Slots()) {
             if (!slot || !slot->ActiveSelf()) continue;
             const Vec3 p = Camera::Main()->WorldToScreenPoint(slot->transform().Position());
             if (p.x < 20 || p.x > 1260 || p.y < 130 || p.y > 560) continue;
-            const std::size_t before = GameModel::PlayerTroops.size();
-            Input::SetMousePosition({p.x, p.y});
-            Frames(1);
-            Input::SetMouseButton(0, true);
-            Frames(1);
-            Input::SetMouseButton(0, false);
-            Frames(1);
-            return GameModel::PlayerTroops.size() == before + 1;
+            return slot;
         }
-        return false;
+        return nullptr;
     }
     static void Press(std::string_view button) {
         ASSERT_TRUE(UI::Click(*Named(button))) << button;
@@ -186,10 +192,14 @@ TEST_F(TutorialSceneTest, RunsToTheEndThroughTheRealCameraDeployAndOrders) {
     EXPECT_FALSE(On("Tutorial text panel"));
     EXPECT_EQ(TutorialController::TrainedGoldMiners, 2) << "soldiers are not miners";
 
+    // A player who waits the whole 27 s without pressing Play gets the order buttons, but no
+    // arrow at an order for a battle that has not begun.
     World::Run(27.1f);
-    EXPECT_TRUE(On("Arrow attack"));
+    EXPECT_FALSE(On("Arrow attack")) << "the battle has not begun";
     EXPECT_TRUE(On("Unit actions"));
     EXPECT_EQ(tutorial->CurrentStep(), &TutorialController::WaitAttackStep);
+    World::Run(10.0f);
+    EXPECT_FALSE(On("Arrow attack")) << "still deploying";
 
     // Play sends the army out: the attack order ends the lesson.
     Press("Play button");
@@ -209,6 +219,23 @@ TEST_F(TutorialSceneTest, ADeployThatTheGoldCannotPayCountsForNothing) {
     Frames(2);
     EXPECT_EQ(TutorialController::TrainedGoldMiners, 0);
     EXPECT_TRUE(On("Arrow gold miner"));
+}
+
+// The swipe hint hides the unit buttons; a swipe that starts on the grid must not deploy.
+TEST_F(TutorialSceneTest, TheGridBuysNothingWhileTheSwipeHintHidesTheUnits) {
+    ASSERT_NO_FATAL_FAILURE(StartTutorialBattle());
+    World::Run(1.7f);
+    ASSERT_FALSE(Named("Deploy panel")->ActiveInHierarchy());
+    const int gold = GameModel::Gold;
+    WaitForTheCameraToRest();
+    ASSERT_NE(NextSlotInView(), nullptr) << "a slot the press can reach";
+    EXPECT_FALSE(DeployOnNextSlot());
+    EXPECT_EQ(GameModel::Gold, gold);
+    EXPECT_EQ(TutorialController::TrainedGoldMiners, 0);
+    SwipeToTheEnemyCastle();
+    SwipeBackToThePlayerCastle();
+    World::Run(1.1f);
+    EXPECT_TRUE(DeployOnNextSlot()) << "the units are back with the gold-miner hint";
 }
 
 TEST_F(TutorialSceneTest, ALaterBattleOnTheSameLocationShowsNoHint) {

@@ -792,7 +792,8 @@ TEST(AudioAssetsTest, EveryShippedRecipeLoadsAndSoundsWithoutClipping) {
     const char* needed[] = {"sword1", "sword2", "sword3", "splat1", "splat2", "splat3", "arrow1",
                             "arrow2", "shot_pistol", "shot_rifle", "shot_shotgun", "shot_sniper",
                             "shot_mg", "explosion1", "explosion2", "click", "coin", "victory",
-                            "defeat", "music_battle", "music_map", "spawn", "grenade_throw"};
+                            "defeat", "music_battle", "music_map", "spawn", "fire_loop1",
+                            "fire_loop2"};
     for (const char* name : needed) EXPECT_TRUE(names.contains(name)) << name;
     AudioClip::ClearCache();
 }

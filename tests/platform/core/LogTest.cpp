@@ -195,6 +195,49 @@ TEST_F(LogFileTest, PathThatCannotBeOpenedKeepsTheCurrentFile) {
     EXPECT_EQ(ReadText(path), "still logging\n");
 }
 
+// A broken file read every frame logs the same error again and again: the file gets it once,
+// then at its 10th and 100th time, and its total at the end. Info lines mark the player's
+// flow and are never folded; sinks and counts see every line.
+TEST_F(LogFileTest, RepeatedProblemsAreFoldedWithTheirCount) {
+    const std::string path = _folder + "/game.log";
+    ASSERT_TRUE(Log::OpenFile(path));
+    Log::ResetCounts();
+    LogCapture log;
+    for (int i = 0; i < 250; ++i) {
+        Log::Error("Units/Archer.json: lives: -5 is out of range");
+        if (i < 2) Log::Info("LOG EVENT: Start Level");
+        if (i == 5) Log::Warning("no cover near the gate");
+    }
+    Log::Warning("no cover near the gate");
+    Log::FlushRepeats();
+    Log::FlushRepeats();  // nothing new to report
+
+    const std::string e = "Error: Units/Archer.json: lives: -5 is out of range";
+    const std::string w = "Warning: no cover near the gate";
+    std::vector<std::string> lines;
+    std::istringstream text(ReadText(path));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    std::vector<std::string> flushed(lines.end() - std::min<std::ptrdiff_t>(2, lines.size()),
+                                     lines.end());
+    lines.resize(lines.size() - flushed.size());
+    std::sort(flushed.begin(), flushed.end());
+    const std::string start = "LOG EVENT: Start Level";
+    EXPECT_EQ(lines, (std::vector<std::string>{e, start, start, w, e + " [10 times so far]",
+                                               e + " [100 times so far]"}));
+    EXPECT_EQ(flushed, (std::vector<std::string>{e + " [250 times in all]",
+                                                 w + " [2 times in all]"}));
+    EXPECT_EQ(log.Lines().size(), 254u);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 250);
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 2);
+    EXPECT_EQ(Log::Count(LogLevel::Info), 2);
+
+    Log::ResetCounts();
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+    Log::Error("Units/Archer.json: lives: -5 is out of range");
+    EXPECT_EQ(ReadText(path).substr(ReadText(path).size() - e.size() - 1), e + "\n")
+        << "after a reset the line is new again";
+}
+
 TEST(LogPathTest, DefaultFilePathFollowsTheEnvironment) {
     struct PathCase {
         const char* stateHome;

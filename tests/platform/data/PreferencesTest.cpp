@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -429,27 +431,35 @@ TEST_F(FilePreferenceStoreTest, FolderThatCannotBeCreatedThrowsNamingThePath) {
     }
 }
 
-TEST_F(FilePreferenceStoreTest, TwoProcessesWriteTheSameFile) {
-    constexpr int kKeys = 300;
-    OpenFilePreferenceStore(_path);  // created up front, so both only write
-    auto writeKeys = [this](const std::string& prefix) {
-        auto store = OpenFilePreferenceStore(_path);
-        for (int i = 0; i < kKeys; ++i) {
-            store->Set(prefix + std::to_string(i), i);
+// Two game processes on one store would each write back what they read and lose the
+// other's progress: the second one is refused while the first holds the store, and gets it
+// once the first is gone.
+TEST_F(FilePreferenceStoreTest, SecondProcessIsRefusedWhileTheFirstHoldsTheStore) {
+    auto refused = [this] {
+        try {
+            OpenFilePreferenceStore(_path);
+        } catch (const PreferenceError& e) {
+            std::string message = e.what();
+            return message.find(_path) != std::string::npos &&
+                           message.find("in use by another game process") != std::string::npos
+                       ? 0
+                       : 4;
         }
+        return 5;
     };
-    pid_t child = RunChild([&] {
-        writeKeys("child");
-        return 0;
-    });
-    EXPECT_NO_THROW(writeKeys("parent"));
-    ASSERT_EQ(WaitForExit(child), 0) << "the child's writes failed";
-
-    auto store = OpenFilePreferenceStore(_path);
-    for (int i = 0; i < kKeys; ++i) {
-        EXPECT_TRUE(SameValue(i, store->Get("child" + std::to_string(i)))) << i;
-        EXPECT_TRUE(SameValue(i, store->Get("parent" + std::to_string(i)))) << i;
+    {
+        auto first = OpenFilePreferenceStore(_path);
+        first->Set("level", 20);
+        EXPECT_EQ(WaitForExit(RunChild(refused)), 0);
+        EXPECT_EQ(WaitForExit(RunChild(refused)), 0) << "a refusal must not free the lock";
+        EXPECT_TRUE(SameValue(20, first->Get("level"))) << "the first store works on";
     }
+    EXPECT_EQ(WaitForExit(RunChild([this] {
+                  OpenFilePreferenceStore(_path)->Set("level", 21);
+                  return 0;
+              })),
+              0);
+    EXPECT_TRUE(SameValue(21, OpenFilePreferenceStore(_path)->Get("level")));
 }
 
 // A child writes keys and reports each one after Set returns; it is killed mid-stream. Every
@@ -497,6 +507,128 @@ TEST_F(FilePreferenceStoreTest, AcknowledgedWritesSurviveAKill) {
     std::optional<PreferenceValue> last = store->Get("last");
     ASSERT_TRUE(last && std::holds_alternative<int>(*last));
     EXPECT_GE(std::get<int>(*last), acknowledged.back());
+}
+
+// Files made or held by SQLite directly, as another program would.
+struct RawDatabase {
+    explicit RawDatabase(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK) << path;
+    }
+    ~RawDatabase() { sqlite3_close(db); }
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+
+    void Run(const std::string& sql) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << sql << ": " << (error ? error : "");
+        sqlite3_free(error);
+    }
+
+    sqlite3* db = nullptr;
+};
+
+// The files of a store as a crash at this moment would leave them: main file and log.
+void CopyStoreFiles(const std::string& from, const std::string& to) {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    if (fs::exists(from + "-wal")) {
+        fs::copy_file(from + "-wal", to + "-wal", fs::copy_options::overwrite_existing);
+    }
+}
+
+// Flips one byte of the first frame's page in the log (past the 32-byte log header and the
+// 24-byte frame header), which fails that frame's checksum.
+void DamageFirstLogFrame(const std::string& path) {
+    std::string wal = ReadBytes(path + "-wal");
+    ASSERT_GT(wal.size(), 32u + 24u + 100u) << "the log holds no frame to damage";
+    wal[32 + 24 + 100] = static_cast<char>(wal[32 + 24 + 100] ^ 0x55);
+    WriteBytes(path + "-wal", wal);
+}
+
+TEST_F(FilePreferenceStoreTest, CheckpointedProgressSurvivesADamagedLog) {
+    OpenFilePreferenceStore(_path)->Set("LEVEL", 14);
+    const std::string crashed = _folder.Path("crashed.db");
+    {
+        auto store = OpenFilePreferenceStore(_path);
+        store->Set("LEVEL", 20);
+        store->Checkpoint();
+        store->Set("volume", 0.5f);  // after the checkpoint: the log holds only this write
+        CopyStoreFiles(_path, crashed);
+    }
+    if (fs::exists(crashed + "-wal") && fs::file_size(crashed + "-wal") > 100) {
+        DamageFirstLogFrame(crashed);
+    }
+    auto store = OpenFilePreferenceStore(crashed);
+    EXPECT_TRUE(SameValue(20, store->Get("LEVEL")));
+}
+
+TEST_F(FilePreferenceStoreTest, WritesLostToADamagedLogAreLogged) {
+    OpenFilePreferenceStore(_path)->Set("LEVEL", 14);
+    const std::string crashed = _folder.Path("crashed.db");
+    {
+        // Another writer that never checkpoints leaves LEVEL 20 only in the log.
+        RawDatabase raw(_path);
+        raw.Run("PRAGMA wal_autocheckpoint=0");
+        raw.Run("UPDATE preferences SET value = 20 WHERE key = 'LEVEL'");
+        CopyStoreFiles(_path, crashed);
+    }
+    DamageFirstLogFrame(crashed);
+
+    LogCapture log;
+    auto store = OpenFilePreferenceStore(crashed);
+    EXPECT_TRUE(SameValue(14, store->Get("LEVEL")));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(crashed + ": its write-ahead log was damaged; 1 saved change"),
+              std::string::npos)
+        << log.Lines()[0];
+
+    // The undamaged copy of the same moment keeps the write and logs nothing.
+    log.Clear();
+    store.reset();
+    CopyStoreFiles(_path, crashed);
+    EXPECT_TRUE(SameValue(20, OpenFilePreferenceStore(crashed)->Get("LEVEL")));
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+// Bytes 18 and 19 of the header are SQLite's file format versions: 1 for a rollback journal,
+// 2 once the file is switched to WAL.
+TEST_F(FilePreferenceStoreTest, ForeignDatabaseGoesAsideWithItsHeaderUnchanged) {
+    {
+        RawDatabase raw(_path);
+        raw.Run("CREATE TABLE highscores (name TEXT, score INTEGER)");
+        raw.Run("INSERT INTO highscores VALUES ('ann', 3)");
+    }
+    const std::string before = ReadBytes(_path);
+    ASSERT_EQ(before.substr(18, 2), std::string("\x01\x01", 2));
+    LogCapture log;
+    OpenFilePreferenceStore(_path)->Set("fresh", 1);
+    std::vector<std::string> moved = MovedAsideFiles();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadBytes(moved[0]), before);
+    EXPECT_FALSE(fs::exists(moved[0] + "-wal"));
+}
+
+// Another program holding the file locked makes a write fail, quickly: the write runs on the
+// frame thread and the game must not stand still for seconds.
+TEST_F(FilePreferenceStoreTest, WriteToALockedStoreFailsWithoutLongWait) {
+    auto store = OpenFilePreferenceStore(_path);
+    store->Set("LEVEL", 14);
+    RawDatabase raw(_path);
+    raw.Run("BEGIN EXCLUSIVE");
+    raw.Run("UPDATE preferences SET value = 15 WHERE key = 'LEVEL'");
+
+    const auto began = std::chrono::steady_clock::now();
+    try {
+        store->Set("LEVEL", 20);
+        FAIL() << "expected PreferenceError";
+    } catch (const PreferenceError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot write key 'LEVEL'"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+    raw.Run("ROLLBACK");
+    store->Set("LEVEL", 20);
+    EXPECT_TRUE(SameValue(20, store->Get("LEVEL")));
 }
 
 // ---------------------------------------------------------------------------------------------

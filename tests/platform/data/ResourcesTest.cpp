@@ -362,6 +362,69 @@ TEST_F(ResourcesTest, BrokenFilesNameTheFileAndTheField) {
     EXPECT_NE(LoadErrorOf("Bad/Json").find("malformed JSON"), std::string::npos);
 }
 
+// Numbers outside their field's range, files nested past any real tree, a table of ranges
+// that is itself broken: each a LoadError naming the file and the field, never a crash.
+TEST_F(ResourcesTest, NumbersOutsideTheirRangeAndDeepFilesAreRefused) {
+    Write("settings/FieldRanges.json", R"({"default": [-1000, 1000],
+        "fields": {"LoaderTuning.count": [0, 50], "LoaderTuning.speeds": [0, 10]}})");
+    Template("Self/Loop", R"({"extends": "Self/Loop"})");
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += R"({"children": [)";
+    struct Case {
+        const char* path;
+        std::string text;
+        const char* fragment;  // after "<file>: "
+    };
+    const std::vector<Case> cases = {
+        {"Range/Negative", R"({"components": {"LoaderTuning": {"count": -1}}})",
+         "components.LoaderTuning.count: -1 is out of range (expected 0 to 50)"},
+        {"Range/Huge", R"({"components": {"LoaderTuning": {"count": 2000000000}}})",
+         "components.LoaderTuning.count: 2e+09 is out of range (expected 0 to 50)"},
+        {"Range/IntLimit", R"({"components": {"LoaderTuning": {"count": 2147483647}}})",
+         "components.LoaderTuning.count: 2.14748e+09 is out of range"},
+        {"Range/ListItem", R"({"components": {"LoaderTuning": {"speeds": [1, 11]}}})",
+         "components.LoaderTuning.speeds: 11 is out of range (expected 0 to 10)"},
+        {"Range/Default", R"({"components": {"LoaderTuning": {"speed": 1e30}}})",
+         "components.LoaderTuning.speed: 1e+30 is out of range (expected -1000 to 1000)"},
+        {"Range/Vector", R"({"components": {"LoaderTuning": {"offset": [0, -5000, 0]}}})",
+         "components.LoaderTuning.offset: -5000 is out of range"},
+        {"Range/Position", R"({"position": [0, 0, 1e9]})", "position: 1e+09 is out of range"},
+        {"Range/Truncated", R"({"components": {"LoaderTuning": {"count": 4)",
+         "malformed JSON"},
+        {"Range/Deep", deep, "line 1, column 1401: nested deeper than 200 levels"},
+        {"Self/Loop", "",
+         "extends: templates extend each other in a ring: Self/Loop -> Self/Loop"},
+    };
+    for (const Case& c : cases) {
+        if (!c.text.empty()) Template(c.path, c.text);
+        const std::string message = LoadErrorOf(c.path);
+        EXPECT_EQ(message.rfind(FileOf(c.path) + ": ", 0), 0u) << c.path << ": " << message;
+        EXPECT_NE(message.find(c.fragment), std::string::npos) << c.path << ": " << message;
+    }
+    Template("Range/Edges", R"({"components": {"LoaderTuning": {"count": 50, "speed": -1000}}})");
+    EXPECT_EQ(LoadErrorOf("Range/Edges"), "") << "the ends of a range are inside it";
+}
+
+TEST_F(ResourcesTest, BrokenRangeTableNamesItsFileAndEntry) {
+    Template("Plain", R"({"components": {"LoaderTuning": {"count": 1}}})");
+    const std::string table = Resources::AssetsRoot() + "/settings/FieldRanges.json";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"fields": {"LoaderTuning.count": [5]}})",
+         "fields.LoaderTuning.count: expected [min, max]"},
+        {R"({"fields": {"LoaderTuning.count": [5, 1]}})", "min is greater than max"},
+        {R"({"default": "wide"})", "default: expected [min, max]"},
+        {R"({"defaults": [0, 1]})", "defaults: unknown key"},
+        {R"({"default": [0, )", "malformed JSON"},
+    };
+    for (const auto& [text, fragment] : cases) {
+        Write("settings/FieldRanges.json", text);
+        Resources::ClearCache();
+        const std::string message = LoadErrorOf("Plain");
+        EXPECT_EQ(message.rfind(table + ": ", 0), 0u) << text << ": " << message;
+        EXPECT_NE(message.find(fragment), std::string::npos) << text << ": " << message;
+    }
+}
+
 // ---- Instantiating ----------------------------------------------------------------------
 
 TEST_F(ResourcesTest, PlacementReplacesTheTemplatesPositionAndRotation) {

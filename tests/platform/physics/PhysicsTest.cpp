@@ -300,6 +300,41 @@ TEST_F(TriggerTest, EnterOnceStayEachStepExitWhenApartOnBothSides) {
     EXPECT_EQ(journal.back(), "Mover exit Zone");
 }
 
+// A walking collider keeps one box in the broadphase for several steps (larger than itself):
+// at every pace, slow or fast, triggers and line tests must still see it only where it stands
+// now, not where it stood when that box was made, and must follow it over a long walk.
+TEST_F(TriggerTest, AWalkerIsFoundWhereItStandsAtEveryPace) {
+    const float paces[] = {0.02f, 0.1f, 0.45f, 1.3f};
+    for (float pace : paces) {
+        SCOPED_TRACE("pace " + std::to_string(pace));
+        journal.clear();
+        mover->transform().SetPosition({-40, 0, 0});
+        zone->transform().SetPosition({0, 0, 0});
+        Frames(2);
+        for (float x = -40; x < 6; x += pace) {
+            mover->transform().SetPosition({x, 0, 0});
+            Frames(1);
+            const bool inside =
+                Count(journal, "Zone enter Mover") > Count(journal, "Zone exit Mover");
+            // The boxes touch within |x| < 1.5. Bullet keeps a contact of a slow walker a
+            // little past the edge (it did so before the larger boxes too), never far.
+            if (std::fabs(x) < 1.45f) {
+                EXPECT_TRUE(inside) << "at x = " << x;
+            }
+            if (std::fabs(x) > 2.2f) {
+                EXPECT_FALSE(inside) << "at x = " << x;
+            }
+            // Across the walker where it stands, and just behind it (inside its old box; the
+            // zone is a trigger, which line tests pass through).
+            EXPECT_TRUE(Physics::Linecast({x, 0, -5}, {x, 0, 5})) << "at x = " << x;
+            const float behind = x - 0.8f;
+            EXPECT_FALSE(Physics::Linecast({behind, 0, -5}, {behind, 0, 5})) << "at x = " << x;
+        }
+        EXPECT_EQ(Count(journal, "Zone enter Mover"), 1);
+        EXPECT_EQ(Count(journal, "Zone exit Mover"), 1);
+    }
+}
+
 TEST_F(TriggerTest, StillObjectsWithoutRigidBodiesTriggerToo) {
     mover->transform().SetPosition({0.5f, 0, 0});
     GameObject* item = Box("Item", {-0.7f, 0, 0}, Vec3::One(), true);

@@ -1,0 +1,8 @@
+#pragma once
+// Kept for the scenes and templates that name it; it does nothing.
+#include "platform/core/Component.h"
+
+class ButtonCharacterColors : public platform::Component {
+public:
+    static void Register();
+};

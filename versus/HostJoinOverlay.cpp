@@ -1,0 +1,140 @@
+#include "versus/HostJoinOverlay.h"
+
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/data/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/net/NetManager.h"
+#include "versus/GameManagerMultiplayer.h"
+#include "versus/MatchPlayers.h"
+
+using namespace platform;
+
+namespace {
+
+std::string Where(const std::string& address, int port) {
+    return address + ":" + std::to_string(port);
+}
+
+bool ValidPort(int port) { return port > 0 && port <= 65535; }
+
+}  // namespace
+
+void HostJoinOverlay::Register() {
+    using Self = HostJoinOverlay;
+    TypeRegistry::Register<Self>("HostJoinOverlay")
+        .Field("address", &Self::address)
+        .Field("port", &Self::port)
+        .Field("statusText", &Self::statusText)
+        .Field("addressText", &Self::addressText)
+        .Method("OnHost", &Self::OnHost)
+        .Method("OnJoin", &Self::OnJoin)
+        .Method("OnBackToMap", &Self::OnBackToMap)
+        .Method("OnBackToMenu", &Self::OnBackToMenu);
+}
+
+void HostJoinOverlay::RequestAtStart(Request request, std::string address, std::uint16_t port) {
+    _request = request;
+    _requestAddress = std::move(address);
+    _requestPort = port;
+}
+
+void HostJoinOverlay::Hide() {
+    if (GameObject* overlay = _instance.Get()) overlay->SetActive(false);
+}
+
+void HostJoinOverlay::Show() {
+    if (GameObject* overlay = _instance.Get()) overlay->SetActive(true);
+}
+
+void HostJoinOverlay::Start() {
+    _instance = gameObject();
+    const Request request = std::exchange(_request, Request::None);
+    if (request != Request::None) {
+        if (!_requestAddress.empty()) address = _requestAddress;
+        if (_requestPort != 0) port = _requestPort;
+    }
+    ShowAddress();
+    SetStatus("Host a battle, or join one at the address below.");
+    if (request == Request::Host) OnHost();
+    if (request == Request::Join) OnJoin();
+}
+
+void HostJoinOverlay::OnHost() {
+    _joining = false;
+    if (!ValidPort(port)) {
+        SetStatus("Cannot host: the port " + std::to_string(port) + " is not between 1 and 65535.");
+        return;
+    }
+    if (!NetManager::StartHost(static_cast<std::uint16_t>(port))) {
+        SetStatus("Cannot host on port " + std::to_string(port) + ": " + NetManager::LastError());
+        return;
+    }
+    SetStatus("Hosting on port " + std::to_string(NetManager::Port()) +
+              ". Waiting for the second player...");
+}
+
+void HostJoinOverlay::OnJoin() {
+    if (!ValidPort(port)) {
+        SetStatus("Cannot join: the port " + std::to_string(port) + " is not between 1 and 65535.");
+        return;
+    }
+    if (!NetManager::StartClient(address, static_cast<std::uint16_t>(port))) {
+        SetStatus("Cannot join " + Where(address, port) + ": " + NetManager::LastError());
+        return;
+    }
+    _joining = true;
+    _joinStarted = Time::UnscaledTime();
+    SetStatus("Joining " + Where(address, port) + "...");
+}
+
+void HostJoinOverlay::OnBackToMap() {
+    NetManager::Stop();
+    Time::SetTimeScale(1);
+    SceneManager::LoadScene("Map");
+}
+
+void HostJoinOverlay::OnBackToMenu() {
+    if (GameManagerMultiplayer* match = versus::LocalMatchController()) {
+        match->backToMenu();
+        return;
+    }
+    NetManager::Stop();
+    SceneManager::LoadScene(SceneManager::ActiveSceneName());
+}
+
+// Watches a join under way: accepted, or ended without being accepted (no answer, refused).
+void HostJoinOverlay::Update() {
+    if (!_joining) return;
+    if (NetManager::IsClientConnected()) {
+        _joining = false;
+        SetStatus("Joined " + Where(address, port) + ".");
+        return;
+    }
+    const bool waitedTooLong = Time::UnscaledTime() - _joinStarted > kJoinTimeoutSeconds;
+    if (NetManager::IsClientActive() && !waitedTooLong) return;
+    _joining = false;
+    if (NetManager::IsClientActive()) {
+        NetManager::Stop();
+        SetStatus("Cannot join " + Where(address, port) + ": no game is hosted there (no answer in " +
+                  std::to_string(static_cast<int>(kJoinTimeoutSeconds)) + " s)");
+        return;
+    }
+    std::string why = NetManager::LastError();
+    if (why.empty()) why = NetManager::DisconnectReason();
+    if (why.empty()) why = "the host does not answer";
+    SetStatus("Cannot join " + Where(address, port) + ": " + why);
+}
+
+void HostJoinOverlay::ShowAddress() {
+    if (Text* text = addressText.Get()) text->text = Where(address, port);
+}
+
+void HostJoinOverlay::SetStatus(std::string status) {
+    if (_status != status) Log::Info("Versus: " + status);
+    _status = std::move(status);
+    if (Text* text = statusText.Get()) text->text = _status;
+}
