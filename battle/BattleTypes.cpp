@@ -34,6 +34,7 @@
 #include "battle/EnemyTailMain.h"
 #include "battle/ExplodeNearEnemy.h"
 #include "battle/GoldField.h"
+#include "battle/GoldMinerAttackAnimationEvent.h"
 #include "battle/GoldResource.h"
 #include "battle/HeadLook.h"
 #include "battle/LateRotate.h"
@@ -94,6 +95,7 @@ void RegisterBattleTypes() {
     EnemyTailMain::Register();
     ExplodeNearEnemy::Register();
     GoldField::Register();
+    GoldMinerAttackAnimationEvent::Register();
     GoldResource::Register();
     HeadLook::Register();
     HeadLookA::Register();

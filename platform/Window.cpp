@@ -19,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Render.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/UI.h"
 
 
@@ -149,11 +150,32 @@ void OnWindowEvent(const SDL_WindowEvent& e) {
     }
 }
 
+// Backspace repeats while held, as in any text box; Enter ends the typing.
+bool OnEditKey(const SDL_KeyboardEvent& e) {
+    if (e.type != SDL_KEYDOWN || !InputField::Focused()) return false;
+    if (e.keysym.sym == SDLK_BACKSPACE) {
+        InputField::PressKey(InputField::EditKey::Backspace);
+        return true;
+    }
+    if (e.keysym.sym == SDLK_RETURN || e.keysym.sym == SDLK_KP_ENTER) {
+        if (!e.repeat) InputField::PressKey(InputField::EditKey::Enter);
+        return true;
+    }
+    return false;
+}
+
+// Letters, digits and space typed into a field are text, not game keys (no camera moves).
+bool TypedIntoField(std::string_view name) {
+    return InputField::Focused() && (name.size() == 1 || name == "space");
+}
+
 void OnKey(const SDL_KeyboardEvent& e) {
+    if (OnEditKey(e)) return;
     if (e.repeat) return;
     std::string_view name = KeyName(e.keysym.sym);
     if (name.empty()) return;
     bool down = e.type == SDL_KEYDOWN;
+    if (down && TypedIntoField(name)) return;
     auto& held = State().keysHeld;
     if (down) {
         held.emplace(name);
@@ -191,6 +213,7 @@ void OnEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT: OnWindowEvent(e.window); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: OnKey(e.key); break;
+        case SDL_TEXTINPUT: InputField::TypeText(e.text.text); break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) {
                 Input::SetMousePosition(ToScreen(e.motion.x, e.motion.y));
@@ -302,6 +325,8 @@ void Window::Open(const WindowSettings& settings) {
     s.quit = false;
     Input::SetMousePresent(true);
     Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
+    // Typed characters come as text events, laid out by the player's keyboard.
+    SDL_StartTextInput();
     Log::Info("Window " + std::to_string(s.drawableWidth) + "x" +
               std::to_string(s.drawableHeight) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -316,6 +341,7 @@ void Window::Close() {
         Renderer::Stop();
         SDL_GL_DeleteContext(s.context);
     }
+    SetPointerPicture("", {});  // its cursor goes with the video system
     SDL_DestroyWindow(s.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s.window = nullptr;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
+
 namespace platform {
 
 class WindowError : public std::runtime_error {
@@ -64,6 +66,13 @@ public:
     static bool QuitRequested();
     static void RequestQuit();
     static void SwapBuffers();
+
+    // The pointer's picture: a PNG under assets/textures (with or without ".png") whose
+    // `hotSpot` pixel (from the top left) is the pointing spot; an empty name gives the
+    // desktop's own arrow. A picture that cannot be read is reported and the arrow stays.
+    static void SetPointerPicture(const std::string& picture, Vec2 hotSpot);
+    // The picture the pointer shows now (empty for the desktop's arrow).
+    static const std::string& PointerPicture();
 
     // The frame drawn so far, before the swap.
     static FrameImage ReadFrame();

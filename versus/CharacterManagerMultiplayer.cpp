@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/Window.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -80,6 +81,8 @@ void CharacterManagerMultiplayer::Register() {
         .Field("addGold", &Self::addGold)
         .Field("troops", &Self::troops)
         .Field("gold", &Self::gold)
+        .Field("cursorTexture", &Self::cursorTexture)
+        .Field("cursorTexture1", &Self::cursorTexture1)
         .Method("AddGold", &Self::AddGold)
         .Method("ShadowIncome", &Self::ShadowIncome)
         .Method("selectCharacters", &Self::selectCharacters)
@@ -119,6 +122,7 @@ void CharacterManagerMultiplayer::FindInterface() {
     characterSelectionButton = versus::FindNamed("Character selection button");
     target = versus::FindNamed("target");
     if (GameObject* marker = target.Get()) marker->SetActive(false);
+    platform::Window::SetPointerPicture(cursorTexture, {0, 0});
     characterButtons = versus::FindNamed("Character buttons");
     goldWarning = versus::FindNamed("gold warning");
     if (GameObject* warning = goldWarning.Get()) warning->SetActive(false);
@@ -417,6 +421,7 @@ void CharacterManagerMultiplayer::selectCharacters() {
                        : nullptr;
     if (selectionMode) {
         if (image) image->color = kRed;
+        platform::Window::SetPointerPicture(cursorTexture1, {0, 0});
         if (versus::TouchControlsPresent()) {
             MobileMultiplayer* mobile = World::Find("Mobile multiplayer")->GetComponent<MobileMultiplayer>();
             if (mobile && MobileMultiplayer::deployMode) mobile->toggleDeployMode();
@@ -425,6 +430,7 @@ void CharacterManagerMultiplayer::selectCharacters() {
         return;
     }
     if (image) image->color = kWhite;
+    platform::Window::SetPointerPicture(cursorTexture, {0, 0});
     for (const Ref<GameObject>& ref : ownUnits) {
         if (GameObject* unit = ref.Get()) {
             if (auto* c = unit->GetComponent<CharacterMultiplayer>()) c->selected = false;

@@ -46,6 +46,8 @@ public:
     int addGold = 0;
     std::vector<platform::Ref<troop>> troops;
     float gold = 0;
+    std::string cursorTexture;   // the pointer outside selection mode
+    std::string cursorTexture1;  // the pointer in selection mode
 
     // Set by the code.
     static inline platform::Ref<platform::GameObject> target;  // the move-order marker

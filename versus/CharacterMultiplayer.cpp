@@ -223,6 +223,7 @@ void CharacterMultiplayer::HandleRpcResumeAgent(NetComponent& component, NetRead
 namespace {
 
 constexpr const char* kAttacking = "Attacking";
+constexpr const char* kWalking = "Walking";
 // A move order's stopping distance for units that shoot from afar.
 constexpr float kRangedOrderStoppingDistance = 2.0f;
 // Move orders a joining player may give one unit per second (a burst of as many).
@@ -298,16 +299,20 @@ void CharacterMultiplayer::ShowHealth() {
     }
 }
 
+// Both machines run this with the destination the host gave, so both see the unit walk while
+// it is on its way and stand (or fight) once it is there.
 void CharacterMultiplayer::WalkAndFight() {
     NavMeshAgent* a = agent.Get();
     const float dt = Time::DeltaTime();
+    const float stopping = a ? a->StoppingDistance() : 0;
+    bool walking = false;
     switch (destination) {
         case versus::kAttackUnit: {
             GameObject* t = currentTarget.Get();
             if (!t || goingToClickedPos) break;
             if (a) a->SetDestination(currentTargetPosition);
-            const float stopping = a ? a->StoppingDistance() : 0;
-            if (Vec3::Distance(currentTargetPosition, transform().Position()) <= stopping) {
+            walking = Vec3::Distance(currentTargetPosition, transform().Position()) > stopping;
+            if (!walking) {
                 Face(t->transform().Position());
                 SetAttacking(true);
                 if (auto* enemy = t->GetComponent<CharacterMultiplayer>()) enemy->lives -= dt * damage;
@@ -320,17 +325,20 @@ void CharacterMultiplayer::WalkAndFight() {
                 a->SetStopped(false);
             }
             SetAttacking(false);
+            walking = true;
             break;
         case versus::kMoveOrder:
             if (a) a->SetDestination(clickedPosition);
             SetAttacking(false);
+            walking = Vec3::Distance(clickedPosition, transform().Position()) > stopping;
             break;
         case versus::kAttackCastle: {
             GameObject* part = closestCastle.Get();
             Castle* castle = part ? part->GetComponent<Castle>() : nullptr;
             if (!castle) break;
-            if (Vec3::Distance(transform().Position(), castleAttackPosition) <=
-                castleStoppingDistance + castle->size) {
+            walking = Vec3::Distance(transform().Position(), castleAttackPosition) >
+                      castleStoppingDistance + castle->size;
+            if (!walking) {
                 if (a) a->SetStopped(true);
                 SetAttacking(true);
             }
@@ -341,6 +349,7 @@ void CharacterMultiplayer::WalkAndFight() {
         default:
             break;
     }
+    if (Animator* animator = _animator.Get()) animator->SetBool(kWalking, walking);
 }
 
 // Every selected unit handles the click itself, so one click orders each to the same point.

@@ -21,6 +21,22 @@ std::string Where(const std::string& address, int port) {
 
 bool ValidPort(int port) { return port > 0 && port <= 65535; }
 
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A port as typed: digits only (at most six, so a long run cannot overflow), else kNotANumber.
+int ReadPort(const std::string& typed, int notANumber) {
+    const std::string digits = Trimmed(typed);
+    if (digits.empty() || digits.size() > 6) return notANumber;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return notANumber;
+    }
+    return std::stoi(digits);
+}
+
 }  // namespace
 
 void HostJoinOverlay::Register() {
@@ -29,7 +45,8 @@ void HostJoinOverlay::Register() {
         .Field("address", &Self::address)
         .Field("port", &Self::port)
         .Field("statusText", &Self::statusText)
-        .Field("addressText", &Self::addressText)
+        .Field("addressField", &Self::addressField)
+        .Field("portField", &Self::portField)
         .Method("OnHost", &Self::OnHost)
         .Method("OnJoin", &Self::OnJoin)
         .Method("OnBackToMap", &Self::OnBackToMap)
@@ -58,6 +75,17 @@ void HostJoinOverlay::Start() {
         if (_requestPort != 0) port = _requestPort;
     }
     ShowAddress();
+    const Ref<HostJoinOverlay> self = this;
+    if (InputField* field = addressField.Get()) {
+        field->valueChanged.Add([self](const std::string& typed) {
+            if (HostJoinOverlay* overlay = self.Get()) overlay->TakeTypedAddress(typed);
+        });
+    }
+    if (InputField* field = portField.Get()) {
+        field->valueChanged.Add([self](const std::string& typed) {
+            if (HostJoinOverlay* overlay = self.Get()) overlay->TakeTypedPort(typed);
+        });
+    }
     SetStatus("Host a battle, or join one at the address below.");
     if (request == Request::Host) OnHost();
     if (request == Request::Join) OnJoin();
@@ -65,8 +93,8 @@ void HostJoinOverlay::Start() {
 
 void HostJoinOverlay::OnHost() {
     _joining = false;
-    if (!ValidPort(port)) {
-        SetStatus("Cannot host: the port " + std::to_string(port) + " is not between 1 and 65535.");
+    if (std::string problem = PortProblem("Cannot host"); !problem.empty()) {
+        SetStatus(std::move(problem));
         return;
     }
     if (!NetManager::StartHost(static_cast<std::uint16_t>(port))) {
@@ -78,8 +106,12 @@ void HostJoinOverlay::OnHost() {
 }
 
 void HostJoinOverlay::OnJoin() {
-    if (!ValidPort(port)) {
-        SetStatus("Cannot join: the port " + std::to_string(port) + " is not between 1 and 65535.");
+    if (address.empty()) {
+        SetStatus("Cannot join: type the host's address first (like 127.0.0.1).");
+        return;
+    }
+    if (std::string problem = PortProblem("Cannot join"); !problem.empty()) {
+        SetStatus(std::move(problem));
         return;
     }
     if (!NetManager::StartClient(address, static_cast<std::uint16_t>(port))) {
@@ -88,7 +120,9 @@ void HostJoinOverlay::OnJoin() {
     }
     _joining = true;
     _joinStarted = Time::UnscaledTime();
-    SetStatus("Joining " + Where(address, port) + "...");
+    // The player may type on while it is under way: the outcome names the place tried.
+    _joinWhere = Where(address, port);
+    SetStatus("Joining " + _joinWhere + "...");
 }
 
 void HostJoinOverlay::OnBackToMap() {
@@ -111,7 +145,7 @@ void HostJoinOverlay::Update() {
     if (!_joining) return;
     if (NetManager::IsClientConnected()) {
         _joining = false;
-        SetStatus("Joined " + Where(address, port) + ".");
+        SetStatus("Joined " + _joinWhere + ".");
         return;
     }
     const bool waitedTooLong = Time::UnscaledTime() - _joinStarted > kJoinTimeoutSeconds;
@@ -119,18 +153,35 @@ void HostJoinOverlay::Update() {
     _joining = false;
     if (NetManager::IsClientActive()) {
         NetManager::Stop();
-        SetStatus("Cannot join " + Where(address, port) + ": no game is hosted there (no answer in " +
+        SetStatus("Cannot join " + _joinWhere + ": no game is hosted there (no answer in " +
                   std::to_string(static_cast<int>(kJoinTimeoutSeconds)) + " s)");
         return;
     }
     std::string why = NetManager::LastError();
     if (why.empty()) why = NetManager::DisconnectReason();
     if (why.empty()) why = "the host does not answer";
-    SetStatus("Cannot join " + Where(address, port) + ": " + why);
+    SetStatus("Cannot join " + _joinWhere + ": " + why);
 }
 
 void HostJoinOverlay::ShowAddress() {
-    if (Text* text = addressText.Get()) text->text = Where(address, port);
+    if (InputField* field = addressField.Get()) field->SetText(address);
+    if (InputField* field = portField.Get()) field->SetText(std::to_string(port));
+}
+
+void HostJoinOverlay::TakeTypedAddress(const std::string& typed) { address = Trimmed(typed); }
+
+void HostJoinOverlay::TakeTypedPort(const std::string& typed) {
+    _typedPort = typed;
+    port = ReadPort(typed, kNotANumber);
+}
+
+std::string HostJoinOverlay::PortProblem(const std::string& cannot) const {
+    if (ValidPort(port)) return {};
+    if (port != kNotANumber) {
+        return cannot + ": the port " + std::to_string(port) + " is not between 1 and 65535.";
+    }
+    if (Trimmed(_typedPort).empty()) return cannot + ": type a port between 1 and 65535.";
+    return cannot + ": the port \"" + _typedPort + "\" is not a number between 1 and 65535.";
 }
 
 void HostJoinOverlay::SetStatus(std::string status) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/UI.h"
 
 class HostJoinOverlay : public platform::Component {
@@ -24,11 +25,13 @@ public:
     static void Hide();
     static void Show();
 
-    // Scene data: the defaults the overlay shows.
+    // Scene data: the defaults the overlay shows. What the player types in the two fields
+    // replaces them as it is typed.
     std::string address = "127.0.0.1";
     int port = 7777;
     platform::Ref<platform::Text> statusText;
-    platform::Ref<platform::Text> addressText;
+    platform::Ref<platform::InputField> addressField;
+    platform::Ref<platform::InputField> portField;
 
     void Start() override;
     void Update() override;
@@ -43,8 +46,15 @@ public:
     const std::string& Status() const { return _status; }
 
 private:
+    // A typed port that is not a whole number.
+    static constexpr int kNotANumber = -1;
+
     void SetStatus(std::string status);
     void ShowAddress();
+    void TakeTypedAddress(const std::string& typed);
+    void TakeTypedPort(const std::string& typed);
+    // Why the port cannot be used ("Cannot host: ..."), or empty when it can.
+    std::string PortProblem(const std::string& cannot) const;
 
     static inline platform::Ref<platform::GameObject> _instance;
     static inline Request _request = Request::None;
@@ -54,4 +64,6 @@ private:
     bool _joining = false;
     float _joinStarted = 0;  // real seconds
     std::string _status;
+    std::string _typedPort;
+    std::string _joinWhere;  // the address and port of the join under way, as tried
 };

@@ -18,6 +18,7 @@
 #include "interface/battle_screen/WeaponContainerUI.h"
 #include "interface/battle_screen/buttonStats.h"
 #include "interface/battle_screen/buttons.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void FillBattleHooks() {
     BattleServices::restartFormationButtons = &RestartFormationButtons;
     BattleServices::showNotification = &Notifications::Show;
     BattleServices::measuredFrameRate = [] { return HUDFPS::fps; };
+    BattleServices::setPointerPicture = &platform::Window::SetPointerPicture;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "interface/decorations/BillboardA.h"
 #include "interface/decorations/ButtonCharacterColors.h"
 #include "interface/decorations/CloudsControl.h"
+#include "interface/decorations/FireLightControl.h"
 #include "interface/decorations/MoveTransform.h"
 #include "interface/decorations/MoveTransformForward.h"
 #include "interface/decorations/RandomFlipX.h"
@@ -18,6 +19,7 @@
 #include "interface/decorations/SetRandomMesh.h"
 #include "interface/decorations/SetRandomScale.h"
 #include "interface/decorations/SimpleRotation.h"
+#include "interface/decorations/SortingOrderScript.h"
 #include "interface/decorations/SunControl.h"
 #include "interface/decorations/WaterFade.h"
 
@@ -39,6 +41,8 @@ void RegisterSceneDecorationTypes() {
     AnimatedSprite::Register();
     AnimatedTexture::Register();
     WaterFade::Register();
+    FireLightControl::Register();
+    SortingOrderScript::Register();
     AmbientLightSettings::Register();
     SetFogNBackground::Register();
     ButtonCharacterColors::Register();

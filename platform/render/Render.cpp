@@ -104,6 +104,12 @@ void SpriteVisual::OnDisable() {
     Delist<SpriteVisual>(_index, [](SpriteVisual* v) -> int& { return v->_index; });
 }
 
+const std::vector<PointLight*>& PointLight::All() { return ListOf<PointLight>(); }
+void PointLight::OnEnable() { Enlist(this, _index); }
+void PointLight::OnDisable() {
+    Delist<PointLight>(_index, [](PointLight* v) -> int& { return v->_index; });
+}
+
 const std::vector<StickFigure*>& StickFigure::All() { return ListOf<StickFigure>(); }
 void StickFigure::OnEnable() { Enlist(this, _index); }
 void StickFigure::OnDisable() {
@@ -220,7 +226,12 @@ void RegisterRenderTypes() {
         .Field("color", &SpriteVisual::color)
         .Field("width", &SpriteVisual::width)
         .Field("height", &SpriteVisual::height)
-        .Field("center", &SpriteVisual::center);
+        .Field("center", &SpriteVisual::center)
+        .Field("sortingOrder", &SpriteVisual::sortingOrder);
+    TypeRegistry::Register<PointLight>("PointLight")
+        .Field("color", &PointLight::color)
+        .Field("intensity", &PointLight::intensity)
+        .Field("range", &PointLight::range);
     TypeRegistry::Register<StickFigure>("StickFigure")
         .Field("look", &StickFigure::look)
         .Field("tint", &StickFigure::tint)

@@ -2,7 +2,8 @@
 // The 3D renderer. Scene objects carry visuals (boxes, ground planes, stick figures, sprites);
 // every frame the renderer gathers them, with the particles of the particle systems, into a
 // SceneFrame of instances and draws it with the main camera: one directional light, ambient
-// light, fog and an optional shadow map from RenderSettings.
+// light, fog and an optional shadow map from RenderSettings, and a few point lights. The frame
+// leaves out the figures and particles outside the camera's view.
 //
 // Stick figures are drawn from look definitions, assets/looks/<name>.json:
 //   { "body": "humanoid",            humanoid, giant, quadruped, spider or machine
@@ -184,6 +185,9 @@ public:
     float width = 1;
     float height = 1;
     Vec3 center;
+    // Sprites are drawn from the lowest order up, so a higher one covers a lower one where
+    // they overlap; within one order they are drawn by picture, as they come.
+    int sortingOrder = 0;
 
     static const std::vector<SpriteVisual*>& All();
     void OnEnable() override;
@@ -192,6 +196,25 @@ public:
 private:
     int _index = -1;
 };
+
+// A light shining from its object's position on the boxes, grounds and figures near it: the
+// whole `intensity` of `color` at the light, fading to none at `range` world units. A frame
+// uses the kMaxPointLights nearest the camera.
+class PointLight : public Component {
+public:
+    Color color{1.0f, 0.62f, 0.3f, 1};
+    float intensity = 1;
+    float range = 8;
+
+    static const std::vector<PointLight*>& All();
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int _index = -1;
+};
+
+constexpr int kMaxPointLights = 4;
 
 // A stick figure standing at its object's origin, facing the object's forward axis.
 class StickFigure : public Component {
@@ -249,6 +272,13 @@ template <class Instance>
 struct TexturedBatch {
     std::string texture;
     std::vector<Instance> instances;
+    int sortingOrder = 0;  // sprites: batches are drawn in this order
+};
+
+struct PointLightDraw {
+    Vec3 position;
+    Color color;  // times the intensity
+    float range = 1;
 };
 
 struct GroundDraw {
@@ -257,6 +287,8 @@ struct GroundDraw {
     std::string texture;
     float tilesX = 1, tilesZ = 1;  // texture repeats along the two extents
 };
+
+struct CameraView;
 
 // Everything one frame draws. Clear keeps the memory, so steady frames do not allocate.
 class SceneFrame {
@@ -267,12 +299,14 @@ public:
     std::vector<TexturedBatch<MeshInstance>> texturedBoxes;  // one batch per texture
     std::vector<GroundDraw> grounds;
     std::vector<BillboardInstance> particles;
-    std::vector<TexturedBatch<BillboardInstance>> sprites;
+    std::vector<TexturedBatch<BillboardInstance>> sprites;  // by sorting order
+    std::vector<PointLightDraw> lights;  // at most kMaxPointLights
     int figures = 0;
 
     void Clear();
-    // Gathers the enabled visuals of active objects and the live particles.
-    void Build();
+    // Gathers the enabled visuals of active objects and the live particles. With a view, the
+    // figures and particles it cannot see are left out, and the lights nearest it are kept.
+    void Build(const CameraView* view = nullptr);
     void AddFigure(const LookDefinition& look, const StickPose& pose, Vec3 position,
                    Quat rotation, Vec3 scale, Color tint, Color material = Color{1, 1, 1, 0});
     void AddBox(Vec3 center, Quat rotation, Vec3 size, Color color, const std::string& texture);
@@ -281,6 +315,7 @@ public:
 
 private:
     void AddParticles();
+    void AddLights(const CameraView* view);
 };
 
 // The camera's view of the world: what the shaders and the picking of pixels need.
@@ -328,7 +363,8 @@ public:
     static void RemoveOverlayPass(int id);
 };
 
-// Registers Camera, BoxVisual, GroundVisual, SpriteVisual and StickFigure with the type registry.
+// Registers Camera, BoxVisual, GroundVisual, SpriteVisual, PointLight and StickFigure with the
+// type registry.
 void RegisterRenderTypes();
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // and the camera becomes a view-projection matrix. Nothing here needs a GPU.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -29,11 +30,11 @@ struct Basis {
 
 template <class Instance>
 TexturedBatch<Instance>& BatchFor(std::vector<TexturedBatch<Instance>>& batches,
-                                  const std::string& texture) {
+                                  const std::string& texture, int sortingOrder = 0) {
     for (auto& batch : batches) {
-        if (batch.texture == texture) return batch;
+        if (batch.texture == texture && batch.sortingOrder == sortingOrder) return batch;
     }
-    batches.push_back({texture, {}});
+    batches.push_back({texture, {}, sortingOrder});
     return batches.back();
 }
 
@@ -67,6 +68,38 @@ std::unordered_map<std::uint64_t, EmitterTrack>& EmitterTracks() {
     return tracks;
 }
 
+// The six planes of a view-projection's clip volume, each (normal, offset) with the normal
+// pointing inwards and of unit length, so a point's signed distance is dot(normal, p) + offset.
+struct Frustum {
+    float planes[6][4]{};
+
+    static Frustum Of(const CameraView& view) {
+        const float* m = view.viewProjection;
+        auto row = [m](int r, int i) { return m[i * 4 + r]; };
+        Frustum f;
+        for (int p = 0; p < 6; ++p) {
+            const int axis = p / 2;
+            const float sign = p % 2 == 0 ? 1.0f : -1.0f;
+            float len2 = 0;
+            for (int i = 0; i < 4; ++i) {
+                f.planes[p][i] = row(3, i) + sign * row(axis, i);
+                if (i < 3) len2 += f.planes[p][i] * f.planes[p][i];
+            }
+            const float len = std::sqrt(len2);
+            for (float& v : f.planes[p]) v = len > 0 ? v / len : v;
+        }
+        return f;
+    }
+
+    // False only when the whole ball is outside one of the planes.
+    bool Sees(Vec3 c, float radius) const {
+        for (const auto& q : planes) {
+            if (q[0] * c.x + q[1] * c.y + q[2] * c.z + q[3] < -radius) return false;
+        }
+        return true;
+    }
+};
+
 constexpr float kParticleConeCos = 0.82f;  // about 35 degrees around the emitter's up axis
 constexpr std::uint32_t kStringColor = 0xffb4d2e0u;
 
@@ -99,7 +132,10 @@ void SceneFrame::Clear() {
     for (auto& batch : texturedBoxes) batch.instances.clear();
     grounds.clear();
     particles.clear();
+    // A batch no sprite used last frame goes, so orders that keep changing do not pile up.
+    std::erase_if(sprites, [](const auto& batch) { return batch.instances.empty(); });
     for (auto& batch : sprites) batch.instances.clear();
+    lights.clear();
     figures = 0;
 }
 
@@ -135,8 +171,10 @@ void SceneFrame::AddBox(Vec3 center, Quat rotation, Vec3 size, Color color,
     }
 }
 
-void SceneFrame::Build() {
+void SceneFrame::Build(const CameraView* view) {
     Clear();
+    std::optional<Frustum> frustum;
+    if (view) frustum = Frustum::Of(*view);
     for (GroundVisual* ground : GroundVisual::All()) {
         const Transform& t = ground->transform();
         Basis basis = Basis::Of(t.Position(), t.Rotation(), t.LossyScale());
@@ -160,11 +198,19 @@ void SceneFrame::Build() {
     }
     for (StickFigure* figure : StickFigure::All()) {
         const LookDefinition& look = figure->Look();
+        const Transform& t = figure->transform();
+        const Vec3 position = t.Position();
+        const Vec3 scale = t.LossyScale();
+        if (frustum) {
+            // A ball around the figure in any pose: half its height above its feet, and as
+            // wide as it is tall, for a raised weapon or a long body lying down.
+            const float reach = look.size * std::max({std::fabs(scale.x), std::fabs(scale.y),
+                                                      std::fabs(scale.z)});
+            if (!frustum->Sees(position + Vec3::Up() * (reach * 0.5f), reach)) continue;
+        }
         StickFigure::PoseSource source = figure->CurrentPose();
         StickPose pose = ComputePose(source.family, look.weapon, source.phase);
-        const Transform& t = figure->transform();
-        AddFigure(look, pose, t.Position(), t.Rotation(), t.LossyScale(), figure->tint,
-                  figure->material);
+        AddFigure(look, pose, position, t.Rotation(), scale, figure->tint, figure->material);
     }
     for (SpriteVisual* sprite : SpriteVisual::All()) {
         const Transform& t = sprite->transform();
@@ -172,9 +218,38 @@ void SceneFrame::Build() {
         BillboardInstance instance{t.Position() + t.Rotation() * Vec3::Scale(sprite->center, scale),
                                    sprite->width * scale.x, sprite->height * scale.y,
                                    PackColor(sprite->color)};
-        BatchFor(sprites, sprite->texture).instances.push_back(instance);
+        BatchFor(sprites, sprite->texture, sprite->sortingOrder).instances.push_back(instance);
     }
+    // Stable, so batches of one order stay in the order their sprites first came.
+    std::stable_sort(sprites.begin(), sprites.end(), [](const auto& a, const auto& b) {
+        return a.sortingOrder < b.sortingOrder;
+    });
+    AddLights(view);
     AddParticles();
+    if (frustum) {
+        std::erase_if(particles, [&](const BillboardInstance& p) {
+            return !frustum->Sees(p.center, 0.5f * std::max(p.width, p.height));
+        });
+    }
+}
+
+void SceneFrame::AddLights(const CameraView* view) {
+    for (PointLight* light : PointLight::All()) {
+        if (light->intensity <= 0 || light->range <= 0) continue;
+        const Color& c = light->color;
+        const float k = light->intensity;
+        lights.push_back({light->transform().Position(), {c.r * k, c.g * k, c.b * k, 1},
+                          light->range});
+    }
+    const auto most = static_cast<std::size_t>(kMaxPointLights);
+    if (lights.size() <= most) return;
+    if (view) {
+        const Vec3 eye = view->position;
+        std::stable_sort(lights.begin(), lights.end(), [eye](const auto& a, const auto& b) {
+            return (a.position - eye).SqrLength() < (b.position - eye).SqrLength();
+        });
+    }
+    lights.resize(most);
 }
 
 // Particles are not stored. A system emits at its rate, so its particles are taken as born on

@@ -141,6 +141,21 @@ uniform int uShadows;
 uniform mat4 uLightViewProj;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
+uniform int uPointCount;
+uniform vec4 uPointPlaces[4];  // position, range
+uniform vec3 uPointColors[4];
+
+// The point lights on a surface: each fades with distance to none at its range.
+vec3 PointLights(vec3 world, vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 to = uPointPlaces[i].xyz - world;
+        float d = length(to);
+        float fall = clamp(1.0 - d / uPointPlaces[i].w, 0.0, 1.0);
+        sum += uPointColors[i] * (fall * fall * max(dot(n, to / max(d, 1e-4)), 0.0));
+    }
+    return sum;
+}
 
 float ShadowAt(vec3 world) {
     if (uShadows == 0) return 1.0;
@@ -186,7 +201,7 @@ void main() {
            : normalize(vNormal * vAcross + vFacing * sqrt(max(1.0 - vAcross * vAcross, 0.0)));
     vec4 base = texture(uTexture, vUV) * vColor;
     float diffuse = max(dot(n, uLightDir), 0.0) * ShadowAt(vWorld);
-    vec3 color = base.rgb * (uAmbient + uLightColor * diffuse);
+    vec3 color = base.rgb * (uAmbient + uLightColor * diffuse + PointLights(vWorld, n));
     fragColor = vec4(ApplyFog(color, vWorld), base.a);
 }
 )";
@@ -241,6 +256,79 @@ void main() {
     if (base.a < 0.01) discard;
     vec3 color = base.rgb * (uAmbient + uLightColor * 0.6);
     fragColor = vec4(ApplyFog(color, vWorld), base.a);
+}
+)";
+
+// Heads and bodies are balls (spheres stretched along their three axes). A ball mesh costs
+// software GL some two dozen vertices a head; instead each ball is one quad that faces the eye,
+// wide enough to cover the ball from any side, and the fragment shader finds where the ray
+// through the pixel meets the ball: the same round shape and shading for four vertices.
+const char* kBallVertex = R"(
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+flat out vec3 vCentre;
+flat out vec3 vInvX;
+flat out vec3 vInvY;
+flat out vec3 vInvZ;
+void main() {
+    if (!FetchPart()) {
+        gl_Position = kNowhere;
+        return;
+    }
+    float sx = max(dot(iAxisX, iAxisX), 1e-12);
+    float sy = max(dot(iAxisY, iAxisY), 1e-12);
+    float sz = max(dot(iAxisZ, iAxisZ), 1e-12);
+    float radius = 0.5 * sqrt(max(max(sx, sy), sz));
+    vec3 toEye = uEyeFar != 0 ? -uEyeDir : uEyePos - iOrigin;
+    float eyeDistance = length(toEye);
+    toEye = eyeDistance > 1e-6 ? toEye / eyeDistance : vec3(0.0, 0.0, -1.0);
+    vec3 side = cross(vec3(0.0, 1.0, 0.0), toEye);
+    float sideLength = length(side);
+    side = sideLength > 1e-4 ? side / sideLength : vec3(1.0, 0.0, 0.0);
+    vec3 up = cross(toEye, side);
+    // Seen from near, a ball's outline is a little wider than the ball.
+    float widen = uEyeFar != 0 ? 1.0
+                : eyeDistance / sqrt(max(eyeDistance * eyeDistance - radius * radius, 1e-6));
+    vec3 world = iOrigin + (side * aPos.x + up * aPos.y) * (2.0 * radius * min(widen, 4.0));
+    vWorld = world;
+    vColor = iColor;
+    vCentre = iOrigin;
+    // Dot products with these give the ball's own coordinates, where it is the unit sphere.
+    vInvX = iAxisX * (2.0 / sx);
+    vInvY = iAxisY * (2.0 / sy);
+    vInvZ = iAxisZ * (2.0 / sz);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kBallFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+flat in vec3 vCentre;
+flat in vec3 vInvX;
+flat in vec3 vInvY;
+flat in vec3 vInvZ;
+uniform vec3 uEyePos;
+uniform vec3 uEyeDir;
+uniform int uEyeFar;
+out vec4 fragColor;
+void main() {
+    vec3 dir = uEyeFar != 0 ? uEyeDir : normalize(vWorld - uEyePos);
+    vec3 rel = vWorld - vCentre;
+    vec3 p = vec3(dot(rel, vInvX), dot(rel, vInvY), dot(rel, vInvZ));
+    vec3 d = vec3(dot(dir, vInvX), dot(dir, vInvY), dot(dir, vInvZ));
+    float a = max(dot(d, d), 1e-12);
+    float b = dot(p, d);
+    float disc = b * b - a * (dot(p, p) - 1.0);
+    if (disc < 0.0) discard;
+    float t = (-b - sqrt(disc)) / a;  // the near side of the ball
+    vec3 local = p + d * t;
+    vec3 n = normalize(vInvX * local.x + vInvY * local.y + vInvZ * local.z);
+    vec3 hit = vWorld + dir * t;
+    float diffuse = max(dot(n, uLightDir), 0.0) * ShadowAt(hit);
+    vec3 color = vColor.rgb * (uAmbient + uLightColor * diffuse + PointLights(hit, n));
+    fragColor = vec4(ApplyFog(color, hit), vColor.a);
 }
 )";
 
@@ -531,7 +619,8 @@ struct ProgramIds {
           ambient = -1, cameraPos = -1, fogMode = -1, fogColor = -1, fogParams = -1,
           shadows = -1, lightViewProj = -1, shadowMap = -1, shadowTexel = -1, camRight = -1,
           camUp = -1, round = -1, eyePos = -1, eyeDir = -1, eyeFar = -1,
-          parts = -1, first = -1, count = -1, perInstance = -1;
+          parts = -1, first = -1, count = -1, perInstance = -1, pointCount = -1,
+          pointPlaces = -1, pointColors = -1;
 
     void Find() {
         auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
@@ -559,6 +648,9 @@ struct ProgramIds {
         first = at("uFirst");
         count = at("uCount");
         perInstance = at("uPerInstance");
+        pointCount = at("uPointCount");
+        pointPlaces = at("uPointPlaces");
+        pointColors = at("uPointColors");
     }
 };
 
@@ -569,11 +661,12 @@ constexpr GLint kPartsUnit = 2;
 constexpr int kLimbsPerInstance = 32;
 constexpr int kBoxesPerInstance = 16;
 constexpr int kSpheresPerInstance = 8;
+constexpr int kBallsPerInstance = 32;
 
 struct GLState {
     bool started = false;
-    ProgramIds mesh, limbs, depth, limbDepth, billboard;
-    Mesh cube, limb, sphere, plane, quad;
+    ProgramIds mesh, limbs, balls, depth, limbDepth, billboard;
+    Mesh cube, limb, sphere, ball, plane, quad;
     GLuint parts = 0, partsTexture = 0, billboardInstances = 0;
     std::size_t partsCapacity = 0, billboardCapacity = 0;  // in bytes
     std::size_t maxTexels = 0;  // what the buffer texture can address
@@ -586,6 +679,7 @@ struct GLState {
     std::vector<MeshDraw> meshDraws;
     std::vector<BillboardDraw> billboardDraws;
     std::vector<MeshInstance> planeScratch;
+    std::vector<PointLightDraw> lights;
     int figures = 0;
     SceneFrame frame;
     RenderStats stats;
@@ -698,16 +792,14 @@ void SetEye(const ProgramIds& program, Vec3 position, Vec3 direction, bool far) 
 
 // One draw of a run of parts with the program for its mesh kind (a pair: meshes, limbs):
 // limbs face the eye and have no back, closed meshes cull theirs.
-void DrawParts(const ProgramIds (&pair)[2], const MeshDraw& d, RenderStats& stats) {
-    const bool limb = d.mesh == MeshId::Limb;
-    const ProgramIds& program = pair[limb ? 1 : 0];
-    const Mesh& mesh = MeshOf(d.mesh);
+void DrawRun(const ProgramIds& program, const Mesh& mesh, bool cull, const MeshDraw& d,
+             RenderStats& stats) {
     glUseProgram(program.id);
     glBindVertexArray(mesh.vao);
-    if (limb) {
-        glDisable(GL_CULL_FACE);
-    } else {
+    if (cull) {
         glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_CULL_FACE);
     }
     glUniform1i(program.first, static_cast<GLint>(d.first));
     glUniform1i(program.count, static_cast<GLint>(d.count));
@@ -716,6 +808,11 @@ void DrawParts(const ProgramIds (&pair)[2], const MeshDraw& d, RenderStats& stat
     const auto instances = static_cast<GLsizei>((d.count + perInstance - 1) / perInstance);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, instances);
     ++stats.drawCalls;
+}
+
+void DrawParts(const ProgramIds (&pair)[2], const MeshDraw& d, RenderStats& stats) {
+    const bool limb = d.mesh == MeshId::Limb;
+    DrawRun(pair[limb ? 1 : 0], MeshOf(d.mesh), !limb, d, stats);
 }
 
 void BindParts(const ProgramIds& program) {
@@ -748,6 +845,23 @@ void SetLighting(const ProgramIds& p, const CameraView& view, const Mat4& lightV
     glUniform1i(p.shadowMap, kShadowUnit);
     glUniform2f(p.shadowTexel, 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
     glUniform1i(p.texture, 0);
+    static_assert(kMaxPointLights == 4, "the shaders hold four point lights");
+    const auto& lights = GL().lights;
+    float places[kMaxPointLights][4]{}, colors[kMaxPointLights][3]{};
+    const int count = std::min(static_cast<int>(lights.size()), kMaxPointLights);
+    for (int i = 0; i < count; ++i) {
+        const PointLightDraw& l = lights[static_cast<std::size_t>(i)];
+        places[i][0] = l.position.x;
+        places[i][1] = l.position.y;
+        places[i][2] = l.position.z;
+        places[i][3] = l.range;
+        colors[i][0] = l.color.r;
+        colors[i][1] = l.color.g;
+        colors[i][2] = l.color.b;
+    }
+    glUniform1i(p.pointCount, count);
+    glUniform4fv(p.pointPlaces, kMaxPointLights, &places[0][0]);
+    glUniform3fv(p.pointColors, kMaxPointLights, &colors[0][0]);
 }
 
 // The shadowed area follows what the camera looks at on the ground.
@@ -932,6 +1046,7 @@ bool Renderer::Start(std::string* errorOut) {
     } programs[] = {
         {&gl.mesh, PlacedVertex(kMeshVertex, false), LitFragment(kMeshFragment)},
         {&gl.limbs, PlacedVertex(kMeshVertex, true), LitFragment(kMeshFragment)},
+        {&gl.balls, PlacedVertex(kBallVertex, false), LitFragment(kBallFragment)},
         {&gl.depth, PlacedVertex(kDepthVertex, false), kDepthFragment},
         {&gl.limbDepth, PlacedVertex(kDepthVertex, true), kDepthFragment},
         {&gl.billboard, kBillboardVertex, LitFragment(kBillboardFragment)},
@@ -944,6 +1059,7 @@ bool Renderer::Start(std::string* errorOut) {
     gl.cube = MakeMesh(CubeGeometry, kBoxesPerInstance);
     gl.limb = MakeMesh(LimbGeometry, kLimbsPerInstance);
     gl.sphere = MakeMesh(SphereGeometry, kSpheresPerInstance);
+    gl.ball = MakeMesh(QuadGeometry, kBallsPerInstance);
     gl.plane = MakeMesh(PlaneGeometry, 1);
     gl.quad = MakeMesh(QuadGeometry, 0);
     glGenBuffers(1, &gl.parts);
@@ -961,11 +1077,12 @@ bool Renderer::Start(std::string* errorOut) {
 
 void Renderer::Stop() {
     auto& gl = GL();
-    for (ProgramIds* p : {&gl.mesh, &gl.limbs, &gl.depth, &gl.limbDepth, &gl.billboard}) {
+    for (ProgramIds* p :
+         {&gl.mesh, &gl.limbs, &gl.balls, &gl.depth, &gl.limbDepth, &gl.billboard}) {
         if (p->id) glDeleteProgram(p->id);
         *p = {};
     }
-    for (Mesh* m : {&gl.cube, &gl.limb, &gl.sphere, &gl.plane, &gl.quad}) {
+    for (Mesh* m : {&gl.cube, &gl.limb, &gl.sphere, &gl.ball, &gl.plane, &gl.quad}) {
         if (m->vao) DeleteMesh(*m);
     }
     if (gl.parts) glDeleteBuffers(1, &gl.parts);
@@ -1003,6 +1120,7 @@ void Renderer::Upload(const SceneFrame& frame) {
     gl.meshDraws.clear();
     gl.billboardDraws.clear();
     gl.figures = frame.figures;
+    gl.lights = frame.lights;
     UploadParts(frame);
     UploadBillboards(frame);
 }
@@ -1029,7 +1147,7 @@ void Renderer::Draw(const CameraView& view) {
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const ProgramIds pair[2] = {gl.mesh, gl.limbs};
-    for (const ProgramIds& p : pair) {
+    for (const ProgramIds& p : {gl.mesh, gl.limbs, gl.balls}) {
         glUseProgram(p.id);
         SetLighting(p, view, lightViewProj, shadows);
         SetEye(p, view.position, view.forward, view.orthographic);
@@ -1040,6 +1158,12 @@ void Renderer::Draw(const CameraView& view) {
     glActiveTexture(GL_TEXTURE0);
     for (const MeshDraw& d : gl.meshDraws) {
         glBindTexture(GL_TEXTURE_2D, d.texture);
+        if (d.mesh == MeshId::Sphere) {
+            // Drawn as balls here; the shadow pass keeps the sphere mesh, whose outline from
+            // the light a quad would not give.
+            DrawRun(gl.balls, gl.ball, false, d, stats);
+            continue;
+        }
         glUseProgram(pair[d.mesh == MeshId::Limb ? 1 : 0].id);
         glUniform2f(pair[d.mesh == MeshId::Limb ? 1 : 0].uvScale, d.uvScale[0], d.uvScale[1]);
         DrawParts(pair, d, stats);
@@ -1055,10 +1179,12 @@ void Renderer::RenderWorld() {
     if (!gl.started) return;
     const int width = Screen::Width();
     const int height = Screen::Height();
-    gl.frame.Build();
+    Camera* camera = Camera::Main();
+    const CameraView view = camera ? MakeCameraView(*camera, width, height) : CameraView{};
+    gl.frame.Build(camera ? &view : nullptr);
     Upload(gl.frame);
-    if (Camera* camera = Camera::Main()) {
-        Draw(MakeCameraView(*camera, width, height));
+    if (camera) {
+        Draw(view);
     } else {
         ResetState();
         glViewport(0, 0, width, height);

@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UILayout.h"
 
@@ -121,8 +122,10 @@ void Press(int id, Vec2 screen) {
         return;
     }
     const Hit hit = Raycast(screen);
+    Selectable* handler = hit.object ? HandlerOf(*hit.object) : nullptr;
+    // A press anywhere but on the field that has the keyboard ends the typing there.
+    if (InputField* typing = InputField::Focused(); typing && typing != handler) typing->Blur();
     if (!hit.object) return;
-    Selectable* handler = HandlerOf(*hit.object);
     // A widget that does not respond still swallows the press: nothing under it gets it.
     if (!handler || !handler->IsInteractable()) return;
     p.pressed = handler;
@@ -235,6 +238,7 @@ GameObject* EventSystem::RaycastTop(Vec2 screenPoint) { return Raycast(screenPoi
 
 void EventSystem::Reset() {
     State() = EventState{};
+    if (InputField* typing = InputField::Focused()) typing->Blur();
     if (Dropdown* open = uilayout::OpenDropdown()) open->Hide();
 }
 

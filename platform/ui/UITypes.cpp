@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 #include "platform/ui/FigureImage.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/TabMarker.h"
 #include "platform/ui/UI.h"
 
@@ -92,6 +93,7 @@ void RegisterWidgets() {
         .Field("onValueChanged", &Dropdown::onValueChanged)
         .Field("captionText", &Dropdown::captionText);
     TabMarker::Register();
+    InputField::Register();
 }
 
 }  // namespace

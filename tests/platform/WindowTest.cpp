@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+
 using namespace platform;
 
 namespace {
@@ -35,6 +40,24 @@ TEST(WindowTest, ChoosesASizeThatFitsTheDisplay) {
         EXPECT_EQ(size.height, c.expected.height);
         EXPECT_EQ(size.fitsDisplay, c.expected.fitsDisplay);
     }
+}
+
+// Without a window the pointer keeps the picture asked for, so the battle's choice is known
+// before and after a window shows it; a picture that cannot be found leaves the last one.
+TEST(WindowTest, PointerPictureIsKeptOnlyWhenItCanBeRead) {
+    std::vector<std::string> errors;
+    const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    Window::SetPointerPicture("UI/Cursors/Select", {0, 0});
+    EXPECT_EQ(Window::PointerPicture(), "UI/Cursors/Select");
+    Window::SetPointerPicture("UI/Cursors/NoSuchPicture", {0, 0});
+    EXPECT_EQ(Window::PointerPicture(), "UI/Cursors/Select");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("UI/Cursors/NoSuchPicture"), std::string::npos) << errors[0];
+    Window::SetPointerPicture("", {0, 0});
+    EXPECT_EQ(Window::PointerPicture(), "");
+    Log::RemoveSink(sink);
 }
 
 }  // namespace

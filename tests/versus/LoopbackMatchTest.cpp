@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "battle/Castle.h"
+#include "platform/animation/Animation.h"
 #include "tests/versus/VersusSceneFixture.h"
 #include "versus/MatchPlayers.h"
 
@@ -83,6 +84,13 @@ int PlayAsJoiner(std::uint16_t port) {
                    unit->destination == versus::kMoveOrder;
         }, 3)) {
         return 7;
+    }
+    // Our copy of the unit walks there too, not only the host's.
+    if (!RunUntil([&] {
+            const auto* animator = own->GetComponentInChildren<Animator>(true);
+            return animator && animator->CurrentStateName() == "Walking";
+        }, 3)) {
+        return 15;
     }
     if (!RunUntil([&] { return !unit->goingToClickedPos; }, 20)) return 8;
 

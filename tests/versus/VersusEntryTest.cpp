@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "tests/versus/VersusSceneFixture.h"
+#include "platform/ui/InputField.h"
 #include "versus/HostJoinOverlay.h"
 
 using namespace platform;
@@ -87,6 +88,67 @@ TEST_F(VersusEntry, OverlayNamesWhatWentWrong) {
         usleep(10000);
     }
     EXPECT_EQ(overlay->Status().rfind("Cannot join 127.0.0.1:9: ", 0), 0u) << overlay->Status();
+}
+
+// Gives the named field the keyboard by a click and types over its text, as the window would.
+void TypeInto(const char* fieldName, const std::string& typed) {
+    ASSERT_TRUE(UI::Click(*Named(fieldName)));
+    auto* field = Named(fieldName)->GetComponent<InputField>();
+    ASSERT_TRUE(field->IsFocused());
+    while (!field->text.empty()) InputField::PressKey(InputField::EditKey::Backspace);
+    InputField::TypeText(typed);
+}
+
+// The overlay shows its address and port in two fields; what the player types there is what
+// Join and Host use, and what cannot be used is named before anything is tried.
+TEST_F(VersusEntry, OverlayUsesTheTypedAddressAndPort) {
+    SceneManager::LoadSceneNow("Versus");
+    Frames(2);
+    auto* overlay = Named("Network overlay")->GetComponent<HostJoinOverlay>();
+    EXPECT_EQ(Named("Address field")->GetComponent<InputField>()->text, "127.0.0.1");
+    EXPECT_EQ(Named("Port field")->GetComponent<InputField>()->text, "7777");
+
+    TypeInto("Address field", "127.0.0.2");
+    TypeInto("Port field", "9");
+    ASSERT_TRUE(UI::Click(*Named("Join button")));
+    EXPECT_EQ(overlay->Status(), "Joining 127.0.0.2:9...");
+    EXPECT_TRUE(NetManager::IsClientActive());
+    // Typing on while the join is under way: its outcome still names the place tried.
+    TypeInto("Address field", "10.0.0.1");
+    for (int i = 0; i < 1000 && overlay->Status().rfind("Joining", 0) == 0; ++i) {
+        World::Step(Time::kFixedDelta);
+        usleep(10000);
+    }
+    EXPECT_EQ(overlay->Status().rfind("Cannot join 127.0.0.2:9: ", 0), 0u) << overlay->Status();
+    NetManager::Stop();
+
+    struct Case {
+        const char* address;
+        const char* port;
+        const char* button;
+        std::string status;
+    };
+    const Case bad[] = {
+        {"", "7777", "Join button", "Cannot join: type the host's address first (like 127.0.0.1)."},
+        {"   ", "7777", "Join button", "Cannot join: type the host's address first (like 127.0.0.1)."},
+        {"127.0.0.1", "77x", "Join button",
+         "Cannot join: the port \"77x\" is not a number between 1 and 65535."},
+        {"127.0.0.1", "", "Join button", "Cannot join: type a port between 1 and 65535."},
+        {"127.0.0.1", "70000", "Join button",
+         "Cannot join: the port 70000 is not between 1 and 65535."},
+        {"127.0.0.1", "99999999", "Host button",
+         "Cannot host: the port 99999 is not between 1 and 65535."},  // cut at five digits
+        {"127.0.0.1", "0", "Host button", "Cannot host: the port 0 is not between 1 and 65535."},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(std::string(c.address) + " " + c.port + " " + c.button);
+        TypeInto("Address field", c.address);
+        TypeInto("Port field", c.port);
+        ASSERT_TRUE(UI::Click(*Named(c.button)));
+        EXPECT_EQ(overlay->Status(), c.status);
+        EXPECT_FALSE(NetManager::IsClientActive());
+        EXPECT_FALSE(NetManager::IsServerActive());
+    }
 }
 
 }  // namespace

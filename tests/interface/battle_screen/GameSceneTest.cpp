@@ -20,6 +20,7 @@
 #include "interface/battle_screen/FormationButton.h"
 #include "interface/battle_screen/FormationButtonsVisuals.h"
 #include "interface/battle_screen/NotificationUI.h"
+#include "platform/Window.h"
 #include "platform/core/World.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
@@ -222,6 +223,16 @@ TEST_F(GameSceneTest, TapDeploysTheSelectedTroop) {
         World::Find("Amount of units label")->GetComponentInChildren<Text>();
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->text.rfind("Player Units: 1 ", 0), 0u) << counter->text;
+}
+
+// The pointer says which mode the player is in: the arrow for deploying, the box for selecting.
+TEST_F(GameSceneTest, SelectionModeShowsItsOwnPointer) {
+    Frames(2);
+    EXPECT_EQ(Window::PointerPicture(), "UI/Cursors/Pointer");
+    CharacterManager::Instance->selectCharacters();
+    EXPECT_EQ(Window::PointerPicture(), "UI/Cursors/Select");
+    CharacterManager::Instance->selectCharacters();
+    EXPECT_EQ(Window::PointerPicture(), "UI/Cursors/Pointer");
 }
 
 TEST_F(GameSceneTest, PlayWithoutUnitsWaitsForOkInTheMessageWindow) {

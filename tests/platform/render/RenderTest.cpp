@@ -574,6 +574,124 @@ TEST_F(SceneFrameTest, ViewProjectionMatchesTheCamerasScreenPoints) {
     Screen::SetSize(savedWidth, savedHeight);
 }
 
+// ---- What a view leaves out, point lights and the order of sprites ------------------------
+
+namespace {
+
+// A camera at (0, 2, -10) looking along +z, 60 degrees high, on a 640 x 480 screen: at z 10
+// the view reaches x = +-20 tan 30 * 4 / 3, about 15.4.
+CameraView ViewAlongZ() {
+    GameObject* o = World::CreateObject("Camera");
+    o->transform().SetPosition({0, 2, -10});
+    auto* camera = o->AddComponent<Camera>();
+    camera->farClip = 100;
+    return MakeCameraView(*camera, 640, 480);
+}
+
+}  // namespace
+
+TEST_F(SceneFrameTest, AViewLeavesOutTheFiguresAndParticlesItCannotSee) {
+    const CameraView view = ViewAlongZ();
+    const struct {
+        Vec3 at;
+        bool seen;
+        const char* where;
+    } cases[] = {
+        {{0, 0, 10}, true, "ahead"},
+        {{-15.5f, 0, 10}, true, "standing just past the left edge, its body reaching in"},
+        {{0, 0, 30}, true, "far off ahead"},
+        {{0, 0, -12}, false, "behind the camera"},
+        {{40, 0, 10}, false, "well off to the right"},
+        {{0, -20, 10}, false, "well below the view"},
+        {{0, 0, 140}, false, "past the far plane"},
+    };
+    for (const auto& c : cases) {
+        StickFigure* figure = AddFigure(c.at);
+        frame.Build(&view);
+        EXPECT_EQ(frame.figures, c.seen ? 1 : 0) << c.where;
+        EXPECT_EQ(frame.limbs.empty(), !c.seen) << c.where;
+        frame.Build();
+        EXPECT_EQ(frame.figures, 1) << "without a view every figure is drawn: " << c.where;
+        World::Destroy(figure->gameObject());
+        Frames(1);
+    }
+
+    GameObject* behind = World::CreateObject("Dust behind");
+    behind->transform().SetPosition({0, 1, -14});
+    GameObject* ahead = World::CreateObject("Dust ahead");
+    ahead->transform().SetPosition({0, 1, 10});
+    for (GameObject* o : {behind, ahead}) {
+        auto* dust = o->AddComponent<ParticleSystem>();
+        dust->emissionRate = 20;
+        dust->startLifetime = 1;
+        dust->Play();
+    }
+    Frames(30);
+    frame.Build();
+    const std::size_t all = frame.particles.size();
+    frame.Build(&view);
+    ASSERT_GT(frame.particles.size(), 0u);
+    EXPECT_LT(frame.particles.size(), all);
+    for (const BillboardInstance& p : frame.particles) EXPECT_GT(p.center.z, 0) << "ahead only";
+}
+
+TEST_F(SceneFrameTest, TheLightsNearestTheViewAreKeptWithTheirIntensity) {
+    const CameraView view = ViewAlongZ();
+    // Enabled from the farthest to the nearest, with two that give no light at all.
+    const struct {
+        float z, intensity, range;
+    } lights[] = {{40, 1, 5}, {30, 1, 5}, {25, 0, 5}, {20, 1, 5}, {15, 1, 0},
+                  {10, 1, 5}, {5, 2, 6}};
+    for (const auto& l : lights) {
+        GameObject* o = World::CreateObject("Light");
+        o->transform().SetPosition({0, 1, l.z});
+        auto* light = o->AddComponent<PointLight>();
+        light->color = {1, 0.5f, 0.25f, 1};
+        light->intensity = l.intensity;
+        light->range = l.range;
+    }
+    frame.Build(&view);
+    ASSERT_EQ(frame.lights.size(), static_cast<std::size_t>(kMaxPointLights));
+    const float nearest[] = {5, 10, 20, 30};
+    for (int i = 0; i < kMaxPointLights; ++i) EXPECT_EQ(frame.lights[i].position.z, nearest[i]);
+    EXPECT_FLOAT_EQ(frame.lights[0].color.g, 1.0f) << "colour times intensity";
+    EXPECT_FLOAT_EQ(frame.lights[0].range, 6);
+    frame.Build();
+    ASSERT_EQ(frame.lights.size(), static_cast<std::size_t>(kMaxPointLights));
+    EXPECT_EQ(frame.lights[0].position.z, 40) << "without a view, the first enabled";
+}
+
+TEST_F(SceneFrameTest, SpritesComeInTheirSortingOrder) {
+    const struct {
+        const char* texture;
+        int order;
+    } sprites[] = {{"a", 2}, {"b", 0}, {"a", 0}, {"b", -1}, {"a", 2}};
+    std::vector<SpriteVisual*> made;
+    for (const auto& s : sprites) {
+        auto* sprite = World::CreateObject("Sprite")->AddComponent<SpriteVisual>();
+        sprite->texture = s.texture;
+        sprite->sortingOrder = s.order;
+        made.push_back(sprite);
+    }
+    frame.Build();
+    std::vector<std::pair<int, std::string>> batches;
+    for (const auto& b : frame.sprites) {
+        if (!b.instances.empty()) batches.emplace_back(b.sortingOrder, b.texture);
+    }
+    const std::vector<std::pair<int, std::string>> expected = {
+        {-1, "b"}, {0, "b"}, {0, "a"}, {2, "a"}};
+    EXPECT_EQ(batches, expected) << "lowest first; one order keeps the order sprites came in";
+    EXPECT_EQ(frame.sprites.back().instances.size(), 2u) << "one texture, one order: one batch";
+
+    // A sprite whose order changes every frame leaves no trail of empty batches behind.
+    for (int i = 0; i < 50; ++i) {
+        made[0]->sortingOrder = 10 + i;
+        frame.Build();
+    }
+    EXPECT_LE(frame.sprites.size(), 6u);
+    EXPECT_EQ(frame.sprites.back().sortingOrder, 59);
+}
+
 // ---- Real frames on a display ------------------------------------------------------------
 
 namespace {
@@ -778,6 +896,46 @@ TEST_F(RenderDisplayTest, FogAndShadowsChangeThePicture) {
     EXPECT_LT(ground[1], 15);
     EXPECT_GT(ground[2], 240);
     EXPECT_NEAR(fogged.At(160, 235)[2], 0.3 * 255, 3) << "the background takes no fog";
+}
+
+TEST_F(RenderDisplayTest, PointLightsBrightenOnlyWhatIsNearThem) {
+    if (!OnDisplay()) return;
+    MakeScene();
+    const Vec3 nearGround = camera->WorldToScreenPoint({-6, 0, 3});
+    const Vec3 farGround = camera->WorldToScreenPoint({-7, 0, 14});
+    FrameImage plain = Render();
+    GameObject* fire = World::CreateObject("Fire");
+    fire->transform().SetPosition({-6, 1, 3});
+    auto* light = fire->AddComponent<PointLight>();
+    light->color = {1, 0.6f, 0.3f, 1};
+    light->intensity = 2;
+    light->range = 4;
+    FrameImage lit = Render();
+    EXPECT_GT(Brightness(lit, nearGround), Brightness(plain, nearGround) + 60);
+    EXPECT_NEAR(Brightness(lit, farGround), Brightness(plain, farGround), 3);
+}
+
+TEST_F(RenderDisplayTest, AHigherSortingOrderCoversALowerOne) {
+    if (!OnDisplay()) return;
+    MakeScene();
+    const Vec3 at{-4, 3.5f, 6};
+    auto sprite = [&](const char* name, Color color, Vec3 place) {
+        GameObject* o = World::CreateObject(name);
+        o->transform().SetPosition(place);
+        auto* s = o->AddComponent<SpriteVisual>();
+        s->color = color;
+        return s;
+    };
+    // The red one is the nearer: without orders it is drawn first and the blue covers it.
+    SpriteVisual* red = sprite("Red", {1, 0, 0, 1}, at + Vec3{0, 0, -0.5f});
+    SpriteVisual* blue = sprite("Blue", {0, 0, 1, 1}, at);
+    const Vec3 screen = camera->WorldToScreenPoint(at);
+    for (int redOrder : {1, -1}) {
+        red->sortingOrder = redOrder;
+        blue->sortingOrder = 0;
+        FrameImage image = Render();
+        EXPECT_TRUE(Dominant(image, screen, redOrder > 0 ? 0 : 2, 0)) << "red order " << redOrder;
+    }
 }
 
 TEST_F(RenderDisplayTest, TheWindowLoopRunsFramesAndWritesScreenshots) {
