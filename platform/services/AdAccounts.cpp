@@ -3,12 +3,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
+#include "platform/services/SettingsFile.h"
 
 namespace platform {
 namespace {
@@ -60,23 +60,9 @@ std::string AdAccounts::SettingsPath() {
 }
 
 std::map<std::string, AdAccount> AdAccounts::Read(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw LoadError(file + ": cannot read the file");
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LoadError(file + ": malformed JSON (" + e.what() + ")");
-    }
-    if (!root.is_object()) throw LoadError(file + ": expected an object with \"accounts\"");
-    for (const auto& [field, value] : root.items()) {
-        if (field != "accounts") throw LoadError(file + ": " + field + ": unknown field");
-    }
-    auto accounts = root.find("accounts");
-    if (accounts == root.end()) throw LoadError(file + ": accounts: missing");
-    if (!accounts->is_object()) throw LoadError(file + ": accounts: expected an object by label");
+    const nlohmann::json accounts = ReadSettingsSection(file, "accounts", "label");
     std::map<std::string, AdAccount> result;
-    for (const auto& [label, account] : accounts->items()) {
+    for (const auto& [label, account] : accounts.items()) {
         result[label] = ReadAccount(account, file + ": accounts." + label);
     }
     return result;

@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
+#include "platform/services/SettingsFile.h"
 
 namespace platform {
 namespace {
@@ -62,23 +62,9 @@ bool Links::IsHttps(const std::string& url) {
 }
 
 std::map<std::string, std::string> Links::Read(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw LoadError(file + ": cannot read the file");
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LoadError(file + ": malformed JSON (" + e.what() + ")");
-    }
-    if (!root.is_object()) throw LoadError(file + ": expected an object with \"links\"");
-    for (const auto& [field, value] : root.items()) {
-        if (field != "links") throw LoadError(file + ": " + field + ": unknown field");
-    }
-    auto links = root.find("links");
-    if (links == root.end()) throw LoadError(file + ": links: missing");
-    if (!links->is_object()) throw LoadError(file + ": links: expected an object by name");
+    const nlohmann::json links = ReadSettingsSection(file, "links", "name");
     std::map<std::string, std::string> result;
-    for (const auto& [name, url] : links->items()) {
+    for (const auto& [name, url] : links.items()) {
         if (!url.is_string()) throw LoadError(file + ": links." + name + ": expected a text");
         if (!IsHttps(url.get<std::string>())) {
             throw LoadError(file + ": links." + name + ": expected an https link");

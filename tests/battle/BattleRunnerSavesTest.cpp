@@ -24,9 +24,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/Preferences.h"
 
-#ifndef BATTLE_RUNNER_PATH
-#error "BATTLE_RUNNER_PATH must name the battle_runner executable"
-#endif
+#include "support/RunnerProcess.h"
 
 namespace {
 
@@ -36,37 +34,9 @@ const std::string kShippedAssets = GAME_ASSETS_DIR;
 // A small army that wins the first level in a few seconds of battle.
 const std::string kArmy = "--army Knight:0,Knight:1,Knight:2,Knight:3";
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class BattleRunnerSavesTest : public ::testing::Test {
+class BattleRunnerSavesTest : public RunnerFixture {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        _dir = fs::temp_directory_path() / ("runner-saves-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(++counter));
-        fs::create_directories(_dir);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(_dir, ignored);
-    }
-
-    RunResult Run(const std::string& args) const {
-        const fs::path out = _dir / "out.txt", err = _dir / "err.txt";
-        const std::string command = std::string("'") + BATTLE_RUNNER_PATH + "' " + args + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
-    }
+    BattleRunnerSavesTest() : RunnerFixture("runner-saves-") {}
 
     // The level the store file holds, read the way the game reads it.
     static std::optional<int> StoredLevel(const std::string& path) {
@@ -83,8 +53,6 @@ protected:
         const auto begin = at + key.size();
         return json.substr(begin, json.find_first_of(",}", begin) - begin);
     }
-
-    fs::path _dir;
 };
 
 // A copy of the game's assets with one file replaced.
@@ -113,7 +81,7 @@ TEST_F(BattleRunnerSavesTest, DamagedDataFilesAreCountedAndFailAStrictRun) {
         {"unknown component", R"({"components": {"Nope": {}}})",
          "components.Nope: unknown component type 'Nope'"},
     };
-    const fs::path assets = _dir / "assets";
+    const fs::path assets = Dir() / "assets";
     fs::copy(kShippedAssets, assets, fs::copy_options::recursive);
     const std::string blamed = (assets / file).string() + ": ";
     for (const Case& c : cases) {
@@ -144,7 +112,7 @@ TEST_F(BattleRunnerSavesTest, ACleanBattleCountsNoErrorsAndPassesStrict) {
 }
 
 TEST_F(BattleRunnerSavesTest, ArmyFileLargerThanAnyArmyIsRefused) {
-    const fs::path big = _dir / "army.txt";
+    const fs::path big = Dir() / "army.txt";
     std::ofstream(big) << std::string(100000, '#');
     const RunResult r = Run("--army-file '" + big.string() + "'");
     EXPECT_EQ(r.exitCode, 2);
@@ -154,7 +122,7 @@ TEST_F(BattleRunnerSavesTest, ArmyFileLargerThanAnyArmyIsRefused) {
 // --prefs plays on the stored level and stores the next one after a victory; a store another
 // process holds is refused, as the game refuses it.
 TEST_F(BattleRunnerSavesTest, AVictoryStoresTheNextLevelInThePrefsFile) {
-    const std::string store = (_dir / "prefs.db").string();
+    const std::string store = (Dir() / "prefs.db").string();
     const RunResult first = Run("--prefs '" + store + "' --level 1 --seed 2 " + kArmy);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     ASSERT_EQ(Value(first.out, "outcome"), "\"victory\"") << first.out;
@@ -228,7 +196,7 @@ TEST_F(BattleRunnerSavesTest, AKillDuringTheVictorysWriteKeepsTheOldOrTheNewLeve
     for (int w = 0; w < 4; ++w) {
         workers.emplace_back([&, w] {
             std::mt19937 random(static_cast<unsigned>(1234 + w));
-            const std::string store = (_dir / ("kill" + std::to_string(w) + ".db")).string();
+            const std::string store = (Dir() / ("kill" + std::to_string(w) + ".db")).string();
             int saved = 0;
             for (int i = 0; i < perStore && failures[w].empty(); ++i) {
                 if (!RunAndKillWhileSaving(store, random)) {
@@ -243,7 +211,7 @@ TEST_F(BattleRunnerSavesTest, AKillDuringTheVictorysWriteKeepsTheOldOrTheNewLeve
                 saved += now == 2 ? 1 : 0;
             }
             savedRuns[w] = saved;
-            for (const auto& entry : fs::directory_iterator(_dir)) {
+            for (const auto& entry : fs::directory_iterator(Dir())) {
                 if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
                     failures[w] = "a store was moved aside as damaged: " + entry.path().string();
                 }

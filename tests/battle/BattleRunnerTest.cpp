@@ -1,65 +1,23 @@
 // The headless battle runner, run as the executable it is (its path comes from the build).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
-#ifndef BATTLE_RUNNER_PATH
-#error "BATTLE_RUNNER_PATH must name the battle_runner executable"
-#endif
+#include "support/RunnerProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class BattleRunnerTest : public ::testing::Test {
+class BattleRunnerTest : public RunnerFixture {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        _dir = fs::temp_directory_path() /
-               ("battle-runner-test-" + std::to_string(::getpid()) + "-" +
-                std::to_string(++counter));
-        fs::create_directories(_dir);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(_dir, ignored);
-    }
-
-    RunResult Run(const std::string& args) const {
-        const fs::path out = _dir / "out.txt", err = _dir / "err.txt";
-        const std::string command = std::string("'") + BATTLE_RUNNER_PATH + "' " + args + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadText(out);
-        r.err = ReadText(err);
-        return r;
-    }
-
-    fs::path Dir() const { return _dir; }
+    BattleRunnerTest() : RunnerFixture("battle-runner-test-") {}
 
     // The first number or word after "name": in the result line (the player's side comes
     // before the others).
@@ -80,9 +38,6 @@ protected:
         const std::string value = Value(json, name);
         return value.empty() ? -1 : std::stoi(value);
     }
-
-private:
-    fs::path _dir;
 };
 
 TEST_F(BattleRunnerTest, BadInputGetsAClearErrorAndANonZeroExit) {
