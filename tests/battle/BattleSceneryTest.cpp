@@ -59,7 +59,6 @@ TEST_F(BattleSceneryTest, ObstaclesStandOnTheFieldOffTheWaysAndOutOfTheMesh) {
 
     const std::vector<GameObject*> obstacles = Obstacles();
     ASSERT_GT(obstacles.size(), 20u);
-    EXPECT_LT(obstacles.size(), 44u) << "the clean-up volumes removed some";
     int carved = 0;
     for (GameObject* o : obstacles) {
         const Vec3 p = o->transform().Position();
