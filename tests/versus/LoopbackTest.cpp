@@ -168,8 +168,14 @@ TEST_F(VersusLoopback, HostAndJoinerPlayAMatchOfMessages) {
 }
 
 int JoinAndStay(std::uint16_t port) {
+    // The fixture's match has no castles, so it ends at once and the end can reach us in the
+    // same pump as the welcome: the log keeps the join that the connection state may have lost.
+    LogCapture log;
     if (!NetManager::StartClient("127.0.0.1", port)) return 1;
-    if (!RunUntil([] { return NetManager::IsClientConnected(); }, 3)) return 2;
+    if (!RunUntil([&] { return NetManager::IsClientConnected() || log.Contains("Joined the host"); },
+                  3)) {
+        return 2;
+    }
     RunUntil([] { return !NetManager::IsClientActive(); }, 4);
     return 0;
 }
