@@ -14,6 +14,7 @@
 #include "interface/privacy/PrivacyPolicy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/services/InterstitialOverlay.h"
 #include "support/AdServicesFixture.h"
 
@@ -225,6 +226,30 @@ TEST_F(InterstitialIntegrationTest, BrokenAccountSettingsNameTheFieldAndKeepTheL
 
 // ---- The map as the game ships it -----------------------------------------------------------
 
+// Where the map's own buttons sit, as fractions of the screen: a click there must reach the ad,
+// not the map behind it.
+struct ScreenSpot {
+    const char* what;
+    float x, y;
+};
+constexpr ScreenSpot kMapSpots[] = {
+    {"the VERSUS button", 0.08f, 0.05f},   {"the Privacy banner", 0.09f, 0.94f},
+    {"the first mission", 0.18f, 0.80f},   {"the second mission", 0.33f, 0.72f},
+    {"the next zone arrow", 0.95f, 0.50f}, {"the middle of the map", 0.5f, 0.5f},
+};
+
+bool InsideTheAd(const GameObject* object) {
+    for (; object; object = object->Parent()) {
+        if (object->GetComponent<InterstitialOverlay>()) return true;
+    }
+    return false;
+}
+
+GameObject* TopAt(const ScreenSpot& spot) {
+    return EventSystem::RaycastTop(
+        {spot.x * static_cast<float>(Screen::Width()), spot.y * static_cast<float>(Screen::Height())});
+}
+
 TEST_F(InterstitialIntegrationTest, TheMapShowsTheAdAfterTheFifthBattleAndItCloses) {
     for (int battle = 1; battle <= 5; ++battle) {
         BattleServices::Call(BattleServices::allowShowInterstitial);
@@ -234,6 +259,9 @@ TEST_F(InterstitialIntegrationTest, TheMapShowsTheAdAfterTheFifthBattleAndItClos
     }
     ASSERT_TRUE(Shown("Interstitial"));
     EXPECT_EQ(Time::TimeScale(), 0.0f) << "the game waits behind the ad";
+    for (const ScreenSpot& spot : kMapSpots) {
+        EXPECT_TRUE(InsideTheAd(TopAt(spot))) << "a click on " << spot.what << " passes the ad";
+    }
     EXPECT_FALSE(Shown("Ad close button")) << "not before the countdown";
     Frames(60);
     EXPECT_FALSE(Shown("Ad close button"));
@@ -243,6 +271,9 @@ TEST_F(InterstitialIntegrationTest, TheMapShowsTheAdAfterTheFifthBattleAndItClos
     Frames(1);
     EXPECT_FALSE(InterstitialOverlay::IsShowing());
     EXPECT_EQ(Time::TimeScale(), 1.0f);
+    int mapButtonsHit = 0;
+    for (const ScreenSpot& spot : kMapSpots) mapButtonsHit += TopAt(spot) != nullptr;
+    EXPECT_GT(mapButtonsHit, 0) << "once the ad is gone the map's buttons take clicks again";
 }
 
 }  // namespace
