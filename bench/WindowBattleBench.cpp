@@ -6,6 +6,9 @@
 //
 // Needs a display (software GL under Xvfb is the case it is written for):
 //   Xvfb :89 -screen 0 1280x720x24 &  DISPLAY=:89 WindowBattleBench [--rounds N] [--size WxH]
+//   [--screenshot PATH --screenshot-at SECONDS]: writes the frame drawn once that much game
+//   time has passed since the attack order (0: the first frame), in the first round only; the
+//   time spent writing it is left out of that frame's figures.
 // Goal: at least 30 frames per second over every second of the battle, melee included.
 #include <algorithm>
 #include <chrono>
@@ -73,8 +76,30 @@ void AimCamera() {
     }
 }
 
-// The frame loop of the window, timed in its three parts.
-Frame RunFrame(Clock::time_point& last, Clock::time_point began) {
+struct Picture {
+    std::string path;
+    float at = 0;  // game seconds since the attack order
+    bool taken = false;
+};
+
+// Writes the frame just drawn when its moment has come; the battle's clock and the next
+// frame's step do not see the time the writing took.
+void TakePicture(Picture& picture, float fed, Clock::time_point& last, Clock::time_point& began) {
+    if (picture.path.empty() || picture.taken || fed < picture.at) return;
+    picture.taken = true;
+    const auto from = Clock::now();
+    std::string error;
+    if (!Window::SaveScreenshot(picture.path, &error)) {
+        std::fprintf(stderr, "WindowBattleBench: %s\n", error.c_str());
+    }
+    const auto written = Clock::now();
+    last += written - from;
+    began += written - from;
+}
+
+// The frame loop of the window, timed in its three parts. (Software GL rasterises a frame
+// when it is flushed and waits for that, so nothing of the drawing overlaps the next step.)
+Frame RunFrame(Clock::time_point& last, Clock::time_point& began, Picture& picture, float fed) {
     Frame f;
     Window::PumpEvents();
     const auto t0 = Clock::now();
@@ -87,17 +112,19 @@ Frame RunFrame(Clock::time_point& last, Clock::time_point began) {
     Renderer::RenderWorld();
     Renderer::Finish();
     const auto t2 = Clock::now();
-    Window::SwapBuffers();
+    TakePicture(picture, fed, last, began);
     const auto t3 = Clock::now();
+    Window::SwapBuffers();
+    const auto t4 = Clock::now();
     f.step = Seconds(t0, t1);
     f.draw = Seconds(t1, t2);
-    f.swap = Seconds(t2, t3);
-    f.at = Seconds(began, t3);
+    f.swap = Seconds(t3, t4);
+    f.at = Seconds(began, t4);
     f.figures = Renderer::LastStats().figures;
     return f;
 }
 
-std::vector<Frame> RunBattle() {
+std::vector<Frame> RunBattle(Picture& picture) {
     SceneManager::LoadSceneNow("Game");
     while (!(GameController::Instance && Manager::Instance) && Time::TimeSinceLevelLoad() < 5) {
         World::Step(Time::kFixedDelta);
@@ -117,12 +144,12 @@ std::vector<Frame> RunBattle() {
     GameController::Instance->OnBattlePlay();
 
     std::vector<Frame> frames;
-    const auto began = Clock::now();
+    auto began = Clock::now();
     auto last = began;
     float fed = 0;
     int ragdolls = 0;
     while (fed < kMaxBattleSeconds && !Window::QuitRequested()) {
-        Frame f = RunFrame(last, began);
+        Frame f = RunFrame(last, began, picture, fed);
         fed += Time::DeltaTime();
         if (frames.size() % 10 == 0) ragdolls = CountRagdolls();
         f.ragdolls = ragdolls;
@@ -178,10 +205,15 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     int rounds = 1, width = 1280, height = 720;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    Picture picture;
+    for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (flag == "--rounds") rounds = std::atoi(argv[i + 1]);
-        if (flag == "--size") std::sscanf(argv[i + 1], "%dx%d", &width, &height);
+        if (i + 1 >= argc) break;
+        const char* value = argv[++i];
+        if (flag == "--rounds") rounds = std::atoi(value);
+        if (flag == "--screenshot") picture.path = value;
+        if (flag == "--screenshot-at") picture.at = std::strtof(value, nullptr);
+        if (flag == "--size") std::sscanf(value, "%dx%d", &width, &height);
     }
     Log::SetConsoleEnabled(false);
     Preferences::UseStore(MakeMemoryPreferenceStore());
@@ -202,7 +234,7 @@ int main(int argc, char** argv) {
     }
     std::vector<double> slowestFps, wholeFps;
     for (int r = 0; r < rounds; ++r) {
-        const std::vector<Frame> frames = RunBattle();
+        const std::vector<Frame> frames = RunBattle(picture);
         if (frames.empty()) break;
         const double end = frames.back().at;
         // The slowest whole second, and the moments of the battle.

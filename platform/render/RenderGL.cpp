@@ -2,6 +2,8 @@
 // optional shadow map, textures and the overlay passes.
 #include <epoxy/gl.h>
 
+#include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <list>
@@ -128,16 +130,44 @@ void main() {
 }
 )";
 
+// Untextured boxes and grounds in a frame without shadows, fog or point lights: each face has
+// one normal and one colour, so its light is the same all over it and is worked out once per
+// vertex, and a pixel only takes it. Software GL pays for every pixel of the large grounds.
+const char* kFlatVertex = R"(
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+flat out vec4 vColor;
+void main() {
+    if (!FetchPart()) {
+        gl_Position = kNowhere;
+        vColor = vec4(0.0);
+        return;
+    }
+    vec3 normal, facing;
+    float across;
+    vec3 world = Place(normal, facing, across);
+    float diffuse = max(dot(normalize(normal), uLightDir), 0.0);
+    vColor = vec4(iColor.rgb * (uAmbient + uLightColor * diffuse), iColor.a);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(#version 330 core
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 // Light, shadow and fog shared by the mesh and billboard fragment shaders.
 const char* kLightingCommon = R"(
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
-uniform int uShadows;
 uniform mat4 uLightViewProj;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
@@ -148,17 +178,21 @@ uniform vec3 uPointColors[4];
 // The point lights on a surface: each fades with distance to none at its range.
 vec3 PointLights(vec3 world, vec3 n) {
     vec3 sum = vec3(0.0);
+#if POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 to = uPointPlaces[i].xyz - world;
         float d = length(to);
         float fall = clamp(1.0 - d / uPointPlaces[i].w, 0.0, 1.0);
         sum += uPointColors[i] * (fall * fall * max(dot(n, to / max(d, 1e-4)), 0.0));
     }
+#endif
     return sum;
 }
 
 float ShadowAt(vec3 world) {
-    if (uShadows == 0) return 1.0;
+#if !SHADOWS
+    return 1.0;
+#else
     vec4 lp = uLightViewProj * vec4(world, 1.0);
     vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
     if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
@@ -169,21 +203,24 @@ float ShadowAt(vec3 world) {
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, depth));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, depth));
     return lit * 0.25;
+#endif
 }
 
 vec3 ApplyFog(vec3 color, vec3 world) {
-    if (uFogMode == 0) return color;
+#if FOG_MODE == 0
+    return color;
+#else
     float d = length(world - uCameraPos);
-    float keep;
-    if (uFogMode == 1) {
-        keep = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    } else if (uFogMode == 2) {
-        keep = exp(-uFogParams.z * d);
-    } else {
-        float k = uFogParams.z * d;
-        keep = exp(-k * k);
-    }
+#if FOG_MODE == 1
+    float keep = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float keep = exp(-uFogParams.z * d);
+#else
+    float k = uFogParams.z * d;
+    float keep = exp(-k * k);
+#endif
     return mix(uFogColor, color, keep);
+#endif
 }
 )";
 
@@ -197,9 +234,16 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec3 n = vAcross > 1.5 ? normalize(vNormal)
-           : normalize(vNormal * vAcross + vFacing * sqrt(max(1.0 - vAcross * vAcross, 0.0)));
+#if LIMB
+    vec3 n = normalize(vNormal * vAcross + vFacing * sqrt(max(1.0 - vAcross * vAcross, 0.0)));
+#else
+    vec3 n = normalize(vNormal);
+#endif
+#if TEXTURED
     vec4 base = texture(uTexture, vUV) * vColor;
+#else
+    vec4 base = vColor;  // the white texture would give the same
+#endif
     float diffuse = max(dot(n, uLightDir), 0.0) * ShadowAt(vWorld);
     vec3 color = base.rgb * (uAmbient + uLightColor * diffuse + PointLights(vWorld, n));
     fragColor = vec4(ApplyFog(color, vWorld), base.a);
@@ -332,8 +376,24 @@ void main() {
 }
 )";
 
-std::string LitFragment(const char* body) {
-    return std::string("#version 330 core\n") + kLightingCommon + body;
+// What a set of lit programs is made for. Software GL runs both sides of every branch on every
+// pixel, so shadows, fog, point lights and textures that a draw does not use are left out of
+// its shaders rather than switched off by a uniform.
+struct LitVariant {
+    bool shadows = false;
+    int fogMode = 0;  // 0 none, then linear, exponential, exponential squared
+    bool pointLights = false;
+
+    static constexpr int kCount = 16;
+    int Index() const { return (pointLights ? 8 : 0) + (shadows ? 4 : 0) + fogMode; }
+};
+
+std::string LitFragment(const char* body, LitVariant variant, bool textured, bool limb = false) {
+    return std::string("#version 330 core\n#define SHADOWS ") + (variant.shadows ? "1" : "0") +
+           "\n#define POINT_LIGHTS " + (variant.pointLights ? "1" : "0") +
+           "\n#define FOG_MODE " + std::to_string(variant.fogMode) + "\n#define TEXTURED " +
+           (textured ? "1" : "0") + "\n#define LIMB " + (limb ? "1" : "0") + "\n" +
+           kLightingCommon + body;
 }
 
 std::string PlacedVertex(const char* body, bool limb) {
@@ -604,6 +664,7 @@ struct MeshDraw {
     std::size_t first;  // texel of the first part
     std::size_t count;  // parts
     float uvScale[2];
+    Vec3 planeOrigin, planeNormal;  // grounds: a point of the plane and its (unit) normal
 };
 
 struct BillboardDraw {
@@ -616,8 +677,8 @@ struct BillboardDraw {
 struct ProgramIds {
     GLuint id = 0;
     GLint viewProj = -1, uvScale = -1, texture = -1, lightDir = -1, lightColor = -1,
-          ambient = -1, cameraPos = -1, fogMode = -1, fogColor = -1, fogParams = -1,
-          shadows = -1, lightViewProj = -1, shadowMap = -1, shadowTexel = -1, camRight = -1,
+          ambient = -1, cameraPos = -1, fogColor = -1, fogParams = -1, lightViewProj = -1,
+          shadowMap = -1, shadowTexel = -1, camRight = -1,
           camUp = -1, round = -1, eyePos = -1, eyeDir = -1, eyeFar = -1,
           parts = -1, first = -1, count = -1, perInstance = -1, pointCount = -1,
           pointPlaces = -1, pointColors = -1;
@@ -631,10 +692,8 @@ struct ProgramIds {
         lightColor = at("uLightColor");
         ambient = at("uAmbient");
         cameraPos = at("uCameraPos");
-        fogMode = at("uFogMode");
         fogColor = at("uFogColor");
         fogParams = at("uFogParams");
-        shadows = at("uShadows");
         lightViewProj = at("uLightViewProj");
         shadowMap = at("uShadowMap");
         shadowTexel = at("uShadowTexel");
@@ -663,9 +722,19 @@ constexpr int kBoxesPerInstance = 16;
 constexpr int kSpheresPerInstance = 8;
 constexpr int kBallsPerInstance = 32;
 
+// The lit programs of one LitVariant: textured and plain meshes, limbs, balls, billboards.
+struct LitPrograms {
+    bool tried = false;  // made (or failed to be made) already
+    bool ok = false;
+    ProgramIds mesh, plainMesh, limbs, balls, billboard;
+
+    std::array<ProgramIds*, 5> All() { return {&mesh, &plainMesh, &limbs, &balls, &billboard}; }
+};
+
 struct GLState {
     bool started = false;
-    ProgramIds mesh, limbs, balls, depth, limbDepth, billboard;
+    std::array<LitPrograms, LitVariant::kCount> lit;
+    ProgramIds flat, depth, limbDepth;
     Mesh cube, limb, sphere, ball, plane, quad;
     GLuint parts = 0, partsTexture = 0, billboardInstances = 0;
     std::size_t partsCapacity = 0, billboardCapacity = 0;  // in bytes
@@ -677,6 +746,7 @@ struct GLState {
     GLuint shadowFbo = 0, shadowDepth = 0;
 
     std::vector<MeshDraw> meshDraws;
+    std::vector<const MeshDraw*> drawOrder;  // this frame's scene draws, in the order drawn
     std::vector<BillboardDraw> billboardDraws;
     std::vector<MeshInstance> planeScratch;
     std::vector<PointLightDraw> lights;
@@ -822,8 +892,7 @@ void BindParts(const ProgramIds& program) {
     glUniform1i(program.parts, kPartsUnit);
 }
 
-void SetLighting(const ProgramIds& p, const CameraView& view, const Mat4& lightViewProj,
-                 bool shadows) {
+void SetLighting(const ProgramIds& p, const CameraView& view, const Mat4& lightViewProj) {
     Vec3 toLight = (RenderSettings::lightDirection * -1.0f).Normalized();
     const Color& lc = RenderSettings::lightColor;
     const Color& ac = RenderSettings::ambientColor;
@@ -834,13 +903,10 @@ void SetLighting(const ProgramIds& p, const CameraView& view, const Mat4& lightV
     glUniform3f(p.lightColor, lc.r * li, lc.g * li, lc.b * li);
     glUniform3f(p.ambient, ac.r * ai, ac.g * ai, ac.b * ai);
     glUniform3f(p.cameraPos, view.position.x, view.position.y, view.position.z);
-    int fogMode = !RenderSettings::fog ? 0 : 1 + static_cast<int>(RenderSettings::fogMode);
-    glUniform1i(p.fogMode, fogMode);
     const Color& fc = RenderSettings::fogColor;
     glUniform3f(p.fogColor, fc.r, fc.g, fc.b);
     glUniform3f(p.fogParams, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
                 RenderSettings::fogDensity);
-    glUniform1i(p.shadows, shadows ? 1 : 0);
     glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, lightViewProj.m);
     glUniform1i(p.shadowMap, kShadowUnit);
     glUniform2f(p.shadowTexel, 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
@@ -895,13 +961,58 @@ void DrawShadowPass(const Mat4& lightViewProj, RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void DrawBillboards(const CameraView& view, const Mat4& lightViewProj, RenderStats& stats) {
+// The opaque draws in an order that lets software GL's early depth test skip the pixels of what
+// lies behind: figures and boxes, then the grounds, the one nearest the eye first (the
+// battlefield before the land under it). Depth decides what shows in any order; this only
+// spares shading pixels that are covered later.
+const std::vector<const MeshDraw*>& OrderSceneDraws(const CameraView& view) {
+    auto& gl = GL();
+    gl.drawOrder.clear();
+    for (const MeshDraw& d : gl.meshDraws) {
+        if (d.mesh != MeshId::Plane) gl.drawOrder.push_back(&d);
+    }
+    const std::size_t grounds = gl.drawOrder.size();
+    for (const MeshDraw& d : gl.meshDraws) {
+        if (d.mesh == MeshId::Plane) gl.drawOrder.push_back(&d);
+    }
+    auto away = [&view](const MeshDraw* d) {
+        return std::fabs(Vec3::Dot(view.position - d->planeOrigin, d->planeNormal));
+    };
+    std::stable_sort(gl.drawOrder.begin() + static_cast<std::ptrdiff_t>(grounds),
+                     gl.drawOrder.end(),
+                     [&](const MeshDraw* a, const MeshDraw* b) { return away(a) < away(b); });
+    return gl.drawOrder;
+}
+
+// One run of parts in the lit pass. Limbs and untextured boxes and grounds are white: their
+// programs sample no texture. `flat`: the frame has no shadows, fog or point lights.
+void DrawSceneRun(const MeshDraw& d, const LitPrograms& lit, bool flat, RenderStats& stats) {
+    auto& gl = GL();
+    glBindTexture(GL_TEXTURE_2D, d.texture);
+    if (d.mesh == MeshId::Sphere) {
+        // Drawn as balls here; the shadow pass keeps the sphere mesh, whose outline from the
+        // light a quad would not give.
+        DrawRun(lit.balls, gl.ball, false, d, stats);
+        return;
+    }
+    const bool limb = d.mesh == MeshId::Limb;
+    const bool white = d.texture == gl.white;
+    const ProgramIds& program = limb             ? lit.limbs
+                                : !white         ? lit.mesh
+                                : flat ? gl.flat : lit.plainMesh;
+    glUseProgram(program.id);
+    glUniform2f(program.uvScale, d.uvScale[0], d.uvScale[1]);
+    DrawRun(program, MeshOf(d.mesh), !limb, d, stats);
+}
+
+void DrawBillboards(const CameraView& view, const Mat4& lightViewProj, const ProgramIds& billboard,
+                    RenderStats& stats) {
     auto& gl = GL();
     if (gl.billboardDraws.empty()) return;
-    glUseProgram(gl.billboard.id);
-    SetLighting(gl.billboard, view, lightViewProj, false);
-    glUniform3f(gl.billboard.camRight, view.right.x, view.right.y, view.right.z);
-    glUniform3f(gl.billboard.camUp, view.up.x, view.up.y, view.up.z);
+    glUseProgram(billboard.id);
+    SetLighting(billboard, view, lightViewProj);
+    glUniform3f(billboard.camRight, view.right.x, view.right.y, view.right.z);
+    glUniform3f(billboard.camUp, view.up.x, view.up.y, view.up.z);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -911,7 +1022,7 @@ void DrawBillboards(const CameraView& view, const Mat4& lightViewProj, RenderSta
     for (const BillboardDraw& d : gl.billboardDraws) {
         PointBillboardInstances(d.first);
         glBindTexture(GL_TEXTURE_2D, d.texture);
-        glUniform1i(gl.billboard.round, d.round ? 1 : 0);
+        glUniform1i(billboard.round, d.round ? 1 : 0);
         glDrawElementsInstanced(GL_TRIANGLES, gl.quad.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(d.count));
         ++stats.drawCalls;
@@ -992,7 +1103,12 @@ void UploadParts(const SceneFrame& frame) {
     std::vector<MeshInstance>& plane = gl.planeScratch;
     for (const GroundDraw& g : frame.grounds) {
         plane.assign(1, MeshInstance{g.origin, g.axisX, Vec3::Up(), g.axisZ, g.color});
+        const std::size_t before = gl.meshDraws.size();
         parts.Add(MeshId::Plane, TextureFor(g.texture), plane, g.tilesX, g.tilesZ);
+        if (gl.meshDraws.size() > before) {
+            gl.meshDraws.back().planeOrigin = g.origin;
+            gl.meshDraws.back().planeNormal = Vec3::Cross(g.axisZ, g.axisX).Normalized();
+        }
     }
     parts.Add(MeshId::Cube, gl.white, frame.boxes);
     parts.Add(MeshId::Limb, gl.white, frame.limbs);
@@ -1004,6 +1120,55 @@ void UploadParts(const SceneFrame& frame) {
     // The texture reads the buffer's new store.
     glBindTexture(GL_TEXTURE_BUFFER, gl.partsTexture);
     glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32UI, gl.parts);
+}
+
+bool MakeLitPrograms(LitVariant variant, LitPrograms& out, std::string& error) {
+    const struct {
+        ProgramIds* program;
+        std::string vertex, fragment;
+    } programs[] = {
+        {&out.mesh, PlacedVertex(kMeshVertex, false), LitFragment(kMeshFragment, variant, true)},
+        {&out.plainMesh, PlacedVertex(kMeshVertex, false),
+         LitFragment(kMeshFragment, variant, false)},
+        {&out.limbs, PlacedVertex(kMeshVertex, true),
+         LitFragment(kMeshFragment, variant, false, true)},
+        {&out.balls, PlacedVertex(kBallVertex, false), LitFragment(kBallFragment, variant, false)},
+        {&out.billboard, kBillboardVertex, LitFragment(kBillboardFragment, variant, true)},
+    };
+    out.tried = true;
+    for (const auto& p : programs) {
+        p.program->id = LinkProgram(p.vertex, p.fragment, error);
+        if (!p.program->id) return false;
+        p.program->Find();
+    }
+    out.ok = true;
+    return true;
+}
+
+void DeleteLitPrograms(LitPrograms& set) {
+    for (ProgramIds* p : set.All()) {
+        if (p->id) glDeleteProgram(p->id);
+    }
+    set = {};
+}
+
+// The programs for this frame's shadows, fog and point lights, made the first time they are
+// asked for. A set that cannot be made is reported once and the frame is drawn without them.
+LitPrograms& LitFor(LitVariant variant) {
+    auto& gl = GL();
+    LitPrograms& set = gl.lit[static_cast<std::size_t>(variant.Index())];
+    if (!set.tried) {
+        std::string error;
+        if (!MakeLitPrograms(variant, set, error)) {
+            Log::Error("Renderer: the shaders for shadows " +
+                       std::string(variant.shadows ? "on" : "off") + ", point lights " +
+                       (variant.pointLights ? "on" : "off") + " and fog mode " +
+                       std::to_string(variant.fogMode) + " cannot be made: " + error);
+            DeleteLitPrograms(set);
+            set.tried = true;
+        }
+    }
+    return set.ok ? set : gl.lit[0];
 }
 
 void UploadBillboards(const SceneFrame& frame) {
@@ -1040,16 +1205,15 @@ bool Renderer::Start(std::string* errorOut) {
         return false;
     };
     if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
+    // The plain set (no shadows, fog or point lights) is made now: any frame can fall back to it.
+    if (!MakeLitPrograms(LitVariant{}, gl.lit[0], error)) return fail(error);
     const struct {
         ProgramIds* program;
         std::string vertex, fragment;
     } programs[] = {
-        {&gl.mesh, PlacedVertex(kMeshVertex, false), LitFragment(kMeshFragment)},
-        {&gl.limbs, PlacedVertex(kMeshVertex, true), LitFragment(kMeshFragment)},
-        {&gl.balls, PlacedVertex(kBallVertex, false), LitFragment(kBallFragment)},
+        {&gl.flat, PlacedVertex(kFlatVertex, false), kFlatFragment},
         {&gl.depth, PlacedVertex(kDepthVertex, false), kDepthFragment},
         {&gl.limbDepth, PlacedVertex(kDepthVertex, true), kDepthFragment},
-        {&gl.billboard, kBillboardVertex, LitFragment(kBillboardFragment)},
     };
     for (const auto& p : programs) {
         p.program->id = LinkProgram(p.vertex, p.fragment, error);
@@ -1077,8 +1241,8 @@ bool Renderer::Start(std::string* errorOut) {
 
 void Renderer::Stop() {
     auto& gl = GL();
-    for (ProgramIds* p :
-         {&gl.mesh, &gl.limbs, &gl.balls, &gl.depth, &gl.limbDepth, &gl.billboard}) {
+    for (LitPrograms& set : gl.lit) DeleteLitPrograms(set);
+    for (ProgramIds* p : {&gl.flat, &gl.depth, &gl.limbDepth}) {
         if (p->id) glDeleteProgram(p->id);
         *p = {};
     }
@@ -1146,30 +1310,27 @@ void Renderer::Draw(const CameraView& view) {
     glViewport(0, 0, view.width, view.height);
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const ProgramIds pair[2] = {gl.mesh, gl.limbs};
-    for (const ProgramIds& p : {gl.mesh, gl.limbs, gl.balls}) {
-        glUseProgram(p.id);
-        SetLighting(p, view, lightViewProj, shadows);
-        SetEye(p, view.position, view.forward, view.orthographic);
-        BindParts(p);
+    LitVariant variant;
+    variant.shadows = shadows;
+    variant.fogMode = !RenderSettings::fog ? 0 : 1 + static_cast<int>(RenderSettings::fogMode);
+    variant.pointLights = !gl.lights.empty();
+    const LitPrograms& lit = LitFor(variant);
+    const bool flat = variant.Index() == 0;
+    const ProgramIds* programs[] = {&lit.mesh, &lit.plainMesh, &lit.limbs, &lit.balls, &gl.flat};
+    for (const ProgramIds* p : programs) {
+        glUseProgram(p->id);
+        SetLighting(*p, view, lightViewProj);
+        SetEye(*p, view.position, view.forward, view.orthographic);
+        BindParts(*p);
     }
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, gl.shadowDepth);
     glActiveTexture(GL_TEXTURE0);
-    for (const MeshDraw& d : gl.meshDraws) {
-        glBindTexture(GL_TEXTURE_2D, d.texture);
-        if (d.mesh == MeshId::Sphere) {
-            // Drawn as balls here; the shadow pass keeps the sphere mesh, whose outline from
-            // the light a quad would not give.
-            DrawRun(gl.balls, gl.ball, false, d, stats);
-            continue;
-        }
-        glUseProgram(pair[d.mesh == MeshId::Limb ? 1 : 0].id);
-        glUniform2f(pair[d.mesh == MeshId::Limb ? 1 : 0].uvScale, d.uvScale[0], d.uvScale[1]);
-        DrawParts(pair, d, stats);
+    for (const MeshDraw* d : OrderSceneDraws(view)) {
+        DrawSceneRun(*d, lit, flat, stats);
     }
     glDisable(GL_CULL_FACE);
-    DrawBillboards(view, lightViewProj, stats);
+    DrawBillboards(view, lightViewProj, lit.billboard, stats);
     glBindVertexArray(0);
     gl.stats = stats;
 }

@@ -998,3 +998,127 @@ TEST_F(RenderDisplayTest, OverlayPassesRunAfterEachFrameUntilRemoved) {
     Renderer::RenderWorld();
     EXPECT_TRUE(calls.empty());
 }
+
+namespace {
+
+// The largest difference of any channel of any pixel between two frames of one size.
+int LargestDifference(const FrameImage& a, const FrameImage& b) {
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) return 256;
+    int largest = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+        largest = std::max(largest, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+    }
+    return largest;
+}
+
+// Settings under which the frame takes other shaders (per-pixel light, each fog mode) that
+// should still draw what the plain frame draws, since their feature has nothing to show.
+struct NoEffectCase {
+    const char* name;
+    void (*apply)(PointLight& light);
+};
+
+const NoEffectCase kNoEffectCases[] = {
+    {"a point light out of everything's reach",
+     [](PointLight& light) {
+         light.transform().SetPosition({0, -500, 0});
+         light.intensity = 1;
+         light.range = 1;
+     }},
+    {"linear fog that starts past everything",
+     [](PointLight&) {
+         RenderSettings::fog = true;
+         RenderSettings::fogMode = FogMode::Linear;
+         RenderSettings::fogStartDistance = 5000;
+         RenderSettings::fogEndDistance = 6000;
+     }},
+    {"exponential fog of no density",
+     [](PointLight&) {
+         RenderSettings::fog = true;
+         RenderSettings::fogMode = FogMode::Exponential;
+         RenderSettings::fogDensity = 0;
+     }},
+    {"squared exponential fog of no density",
+     [](PointLight&) {
+         RenderSettings::fog = true;
+         RenderSettings::fogMode = FogMode::ExponentialSquared;
+         RenderSettings::fogDensity = 0;
+     }},
+};
+
+}  // namespace
+
+// A frame without shadows, fog or point lights lights its untextured boxes and grounds once a
+// face; every other frame lights each pixel, and each fog mode has shaders of its own. Where
+// the light or the fog adds nothing, all of them must draw the same picture.
+TEST_F(RenderDisplayTest, EveryShaderSetDrawsThePlainSceneAlike) {
+    if (!OnDisplay()) return;
+    MakeScene();
+    GameObject* tilted = World::CreateObject("Tilted crate");
+    tilted->transform().SetPosition({-5, 1, 9});
+    tilted->transform().SetRotation(Quat::Euler(20, 35, 10));
+    tilted->AddComponent<BoxVisual>()->color = {0.8f, 0.7f, 0.2f, 1};
+    auto* light = World::CreateObject("Lamp")->AddComponent<PointLight>();
+    light->intensity = 0;  // no light: the frame has none
+    const FrameImage plain = Render();
+    for (const NoEffectCase& c : kNoEffectCases) {
+        RenderSettings::Reset();
+        light->intensity = 0;
+        c.apply(*light);
+        EXPECT_LE(LargestDifference(plain, Render()), 1) << c.name;
+    }
+}
+
+// The grounds are drawn after the figures, the one nearest the eye first, so that pixels
+// covered anyway are not shaded; what shows must not depend on that order.
+TEST_F(RenderDisplayTest, TheNearestSurfaceShowsWhateverOrderTheGroundsCameIn) {
+    if (!OnDisplay()) return;
+    MakeScene();
+    World::Find("Ground")->SetActive(false);
+    const Vec3 figureChest = figures[1]->transform().Position() + Vec3{0, 1.2f, 0};
+    const Vec3 openGround = camera->WorldToScreenPoint({-6, 0, 12});
+    for (bool upperFirst : {true, false}) {
+        std::vector<GameObject*> grounds;
+        auto add = [&](const char* name, float height, Color color) {
+            GameObject* o = World::CreateObject(name);
+            o->transform().SetPosition({0, height, 0});
+            o->AddComponent<GroundVisual>()->color = color;
+            grounds.push_back(o);
+        };
+        if (upperFirst) add("Field", 0, {0.1f, 0.8f, 0.1f, 1});
+        add("Land", -0.08f, {0.9f, 0.1f, 0.9f, 1});
+        if (!upperFirst) add("Field", 0, {0.1f, 0.8f, 0.1f, 1});
+        FrameImage image = Render();
+        EXPECT_TRUE(Dominant(image, openGround, 1, 0)) << "upper first: " << upperFirst;
+        EXPECT_TRUE(Dominant(image, camera->WorldToScreenPoint(figureChest), 0))
+            << "the figure in front of both, upper first: " << upperFirst;
+        for (GameObject* g : grounds) g->SetActive(false);
+    }
+}
+
+// The land, hills and trees of a background the game ships, seen from the battle camera: the
+// light once a face and the light of each pixel give the same picture there too.
+TEST_F(RenderDisplayTest, AShippedBackgroundLooksTheSameInEveryShaderSet) {
+    if (!OnDisplay()) return;
+    Resources::SetAssetsRoot(GAME_ASSETS_DIR);
+    GameObject* background = Instantiate(Resources::Load("Backgrounds/Background5"));
+    ASSERT_NE(background, nullptr);
+    GameObject* cam = World::CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    const Vec3 eye{0, 42, -62};
+    cam->transform().SetPosition(eye);
+    cam->transform().SetRotation(Quat::LookRotation(Vec3{0, 0, 40} - eye));
+    cam->AddComponent<Camera>()->farClip = 1000;
+    auto* light = World::CreateObject("Lamp")->AddComponent<PointLight>();
+    light->intensity = 0;
+    Frames(2);
+    const FrameImage plain = Render();
+    const int boxes = static_cast<int>(BoxVisual::All().size());
+    ASSERT_GT(boxes, 10) << "the hills and trees";
+    for (const NoEffectCase& c : kNoEffectCases) {
+        RenderSettings::Reset();
+        light->intensity = 0;
+        c.apply(*light);
+        EXPECT_LE(LargestDifference(plain, Render()), 1) << c.name;
+    }
+}
