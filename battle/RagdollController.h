@@ -15,6 +15,8 @@ public:
 
     // One push of (force, force, force) in world axes on the body part, over one physics step.
     void AddExplosiveForce();
+    // The body's parts freeze soon after they come to rest (see the .cpp).
+    void Start() override;
 
 private:
     platform::Ref<platform::Rigidbody> _forceAddPoint;  // the body part pushed; optional

@@ -4,7 +4,9 @@
 //
 // The crowd runs once per frame, as in the game: the bench takes the navigation crowd off the
 // frame and runs it from a hook of its own in the same place, timing it there. So the units
-// march at their real pace and the crowd time is part of the step time.
+// march at their real pace and the crowd time is part of the step time. What the frame spends
+// before the crowd is its physics step (and the starts of new objects): that is shown too, so a
+// figure tells where the rest of the step goes.
 //
 // The sizes run interleaved in one process (1,000 then 2,000 then 1,000 ...), so that a busy
 // machine weighs on both alike and the ratio of the two is stable; each figure is given as the
@@ -33,6 +35,7 @@
 #include "platform/core/World.h"
 #include "platform/data/Preferences.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
 #include "support/Battlefield.h"
 
 using namespace platform;
@@ -46,18 +49,22 @@ namespace {
 constexpr int kWindow = 60;        // frames of one measured moment (a second of battle)
 constexpr int kRagdollEvery = 10;  // frames between two counts of the bodies on the field
 
-double gCrowdSeconds = 0;  // the crowd time of the running frame
+double gCrowdSeconds = 0;    // the crowd time of the running frame
+double gPhysicsSeconds = 0;  // the time from the frame's start to its crowd update
+Clock::time_point gFrameStart;
 
 struct Frame {
     double step = 0;   // seconds of the whole world step
     double crowd = 0;  // seconds of the crowd update inside it
+    double physics = 0;  // seconds before the crowd update: mostly the physics step
     int live = 0;      // units alive after it
     int ragdolls = 0;  // bodies on the field (last count)
+    int asleep = 0;    // of which frozen where they lie
 };
 
 struct Moment {
-    double stepMs = 0, crowdMs = 0;
-    int live = 0, ragdolls = 0;
+    double stepMs = 0, crowdMs = 0, physicsMs = 0;
+    int live = 0, ragdolls = 0, asleep = 0;
     double Ratio() const { return crowdMs > 0 ? stepMs / crowdMs : 0; }
 };
 
@@ -84,9 +91,19 @@ void SetUpBattle(int perSide) {
     GameModel::SetEnemyAttack();
 }
 
-int CountRagdolls() {
-    int n = 0;
-    for (GameObject* root : World::Roots()) n += root->GetComponent<RagdollController>() ? 1 : 0;
+struct Bodies {
+    int all = 0;
+    int asleep = 0;
+};
+
+Bodies CountRagdolls() {
+    Bodies n;
+    for (GameObject* root : World::Roots()) {
+        if (!root->GetComponent<RagdollController>()) continue;
+        ++n.all;
+        const Rigidbody* body = root->GetComponent<Rigidbody>();
+        n.asleep += body && body->IsFrozen() ? 1 : 0;
+    }
     return n;
 }
 
@@ -95,16 +112,19 @@ std::vector<Frame> RunBattle(int units, float maxSeconds) {
     SetUpBattle(units / 2);
     std::vector<Frame> frames;
     const int maxFrames = static_cast<int>(maxSeconds / Time::kFixedDelta);
-    int ragdolls = 0;
+    Bodies ragdolls;
     for (int f = 0; f < maxFrames; ++f) {
         gCrowdSeconds = 0;
+        gPhysicsSeconds = 0;
         const auto t0 = Clock::now();
+        gFrameStart = t0;
         World::Step(Time::kFixedDelta);
         const double step = std::chrono::duration<double>(Clock::now() - t0).count();
         if (f % kRagdollEvery == 0) ragdolls = CountRagdolls();
         const int players = LiveCount(GameModel::PlayerTroops);
         const int enemies = LiveCount(GameModel::PlayerTargets);
-        frames.push_back({step, gCrowdSeconds, players + enemies, ragdolls});
+        frames.push_back({step, gCrowdSeconds, gPhysicsSeconds, players + enemies, ragdolls.all,
+                          ragdolls.asleep});
         if (players == 0 || enemies == 0) break;
     }
     World::Clear();
@@ -115,18 +135,22 @@ Moment Measure(const std::vector<Frame>& frames, std::size_t begin, std::size_t 
     Moment m;
     end = std::min(end, frames.size());
     if (begin >= end) return m;
-    double step = 0, crowd = 0, live = 0, ragdolls = 0;
+    double step = 0, crowd = 0, physics = 0, live = 0, ragdolls = 0, asleep = 0;
     for (std::size_t i = begin; i < end; ++i) {
         step += frames[i].step;
         crowd += frames[i].crowd;
+        physics += frames[i].physics;
         live += frames[i].live;
         ragdolls += frames[i].ragdolls;
+        asleep += frames[i].asleep;
     }
     const double n = static_cast<double>(end - begin);
     m.stepMs = step / n * 1000.0;
     m.crowdMs = crowd / n * 1000.0;
+    m.physicsMs = physics / n * 1000.0;
     m.live = static_cast<int>(live / n + 0.5);
     m.ragdolls = static_cast<int>(ragdolls / n + 0.5);
+    m.asleep = static_cast<int>(asleep / n + 0.5);
     return m;
 }
 
@@ -195,6 +219,7 @@ int main(int argc, char** argv) {
     NavMesh::RemoveFrameHook();
     World::AddFixedStepHook([](float dt) {
         const auto t0 = Clock::now();
+        gPhysicsSeconds = std::chrono::duration<double>(t0 - gFrameStart).count();
         if (NavMesh::HasMesh()) NavMesh::UpdateCrowd(dt);
         gCrowdSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     });
@@ -211,9 +236,10 @@ int main(int argc, char** argv) {
             for (std::size_t k = 0; k < moments.size(); ++k) {
                 const Moment& m = moments[k];
                 results[size][k].push_back(m);
-                std::printf("  %-13s live %5d  bodies %4d  step %7.3f ms  crowd %7.3f ms  "
-                            "step/crowd %5.2f\n",
-                            kMoments[k], m.live, m.ragdolls, m.stepMs, m.crowdMs, m.Ratio());
+                std::printf("  %-13s live %5d  bodies %4d (frozen %4d)  step %7.3f ms  "
+                            "crowd %7.3f ms  physics %6.3f ms  step/crowd %5.2f\n",
+                            kMoments[k], m.live, m.ragdolls, m.asleep, m.stepMs, m.crowdMs,
+                            m.physicsMs, m.Ratio());
             }
             std::fflush(stdout);
         }
@@ -222,14 +248,16 @@ int main(int argc, char** argv) {
     std::printf("\nover %d rounds (min / median)\n", rounds);
     for (int size : sizes) {
         for (std::size_t k = 0; k < results[size].size(); ++k) {
-            std::vector<double> ratios, steps;
+            std::vector<double> ratios, steps, physics;
             for (const Moment& m : results[size][k]) {
                 ratios.push_back(m.Ratio());
                 steps.push_back(m.stepMs);
+                physics.push_back(m.physicsMs);
             }
-            std::printf("%5d units  %-13s step %7.3f / %7.3f ms  step/crowd %5.2f / %5.2f\n",
-                        size, kMoments[k], Min(steps), Median(steps), Min(ratios),
-                        Median(ratios));
+            std::printf("%5d units  %-13s step %7.3f / %7.3f ms  physics %6.3f / %6.3f ms  "
+                        "step/crowd %5.2f / %5.2f\n",
+                        size, kMoments[k], Min(steps), Median(steps), Min(physics),
+                        Median(physics), Min(ratios), Median(ratios));
         }
     }
     // Each larger size against the smallest, round by round, at the same moment.

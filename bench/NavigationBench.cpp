@@ -1,6 +1,11 @@
 // Cost of one crowd update for a battle's worth of units: two armies on a 200 x 120
-// battlefield, each marching on the other side's edge, crossing in the middle.
+// battlefield, each marching on the other side's edge, crossing in the middle. Beside the time,
+// `deep_overlaps` tells how well the crowd keeps them apart (pairs of units standing more than
+// halfway into each other, on average over the run), so a cheaper crowd that lets units walk
+// through each other shows as such.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -34,14 +39,43 @@ void SetUpBattle(int units) {
     }
 }
 
+// Pairs of units standing more than halfway into each other: what the crowd's avoidance and
+// separation should prevent, and what it lets happen when it does not see a near neighbour.
+int DeepOverlaps() {
+    std::vector<Vec3> at;
+    for (GameObject* o : World::Roots()) {
+        if (o->GetComponent<NavMeshAgent>()) at.push_back(o->transform().Position());
+    }
+    const float closest = 0.5f;  // half of two radii of 0.5
+    int n = 0;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        for (std::size_t j = i + 1; j < at.size(); ++j) {
+            const float dx = at[i].x - at[j].x, dz = at[i].z - at[j].z;
+            n += dx * dx + dz * dz < closest * closest ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 void BM_UpdateCrowd(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     const int units = static_cast<int>(state.range(0));
     SetUpBattle(units);
     // Let the path requests settle, as they have a second into a battle.
     for (int i = 0; i < 60; ++i) NavMesh::UpdateCrowd(Time::kFixedDelta);
-    for (auto _ : state) NavMesh::UpdateCrowd(Time::kFixedDelta);
+    int update = 0, samples = 0;
+    double overlaps = 0;
+    for (auto _ : state) {
+        NavMesh::UpdateCrowd(Time::kFixedDelta);
+        if (++update % 30 == 0) {  // twice a second, off the clock
+            state.PauseTiming();
+            overlaps += DeepOverlaps();
+            ++samples;
+            state.ResumeTiming();
+        }
+    }
     state.counters["agents"] = units;
+    state.counters["deep_overlaps"] = samples > 0 ? overlaps / samples : 0;
     state.counters["per_agent_us"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * units,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert,

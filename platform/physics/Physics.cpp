@@ -1,5 +1,7 @@
 #include "platform/physics/Physics.h"
 
+#include <algorithm>
+
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -35,6 +37,7 @@ void Collider::OnDisable() {
 
 void Rigidbody::OnEnable() {
     _simulated = true;
+    _frozen = false;  // switched on again, it is a body that falls
     PhysicsWorld::Get().Rebuild(*gameObject());
 }
 
@@ -47,6 +50,7 @@ void Rigidbody::OnDisable() {
 void Rigidbody::SetKinematic(bool kinematic) {
     if (isKinematic == kinematic) return;
     isKinematic = kinematic;
+    _frozen = false;
     if (_simulated) PhysicsWorld::Get().Rebuild(*gameObject());
 }
 
@@ -56,6 +60,7 @@ Vec3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
+    Thaw();
     if (btRigidBody* body = PhysicsWorld::DynamicBodyOf(*this)) {
         body->setLinearVelocity(ToBt(velocity));
         body->activate(true);
@@ -68,6 +73,7 @@ Vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 velocity) {
+    Thaw();
     if (btRigidBody* body = PhysicsWorld::DynamicBodyOf(*this)) {
         body->setAngularVelocity(ToBt(velocity));
         body->activate(true);
@@ -77,6 +83,7 @@ void Rigidbody::SetAngularVelocity(Vec3 velocity) {
 // Force and Acceleration act over the next step (Bullet clears forces after each step);
 // Impulse and VelocityChange change the velocity at once.
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+    Thaw();
     btRigidBody* body = PhysicsWorld::DynamicBodyOf(*this);
     if (!body) return;
     const btVector3 f = ToBt(force);
@@ -92,6 +99,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
+    Thaw();
     btRigidBody* body = PhysicsWorld::DynamicBodyOf(*this);
     if (!body) return;
     const btVector3 t = ToBt(torque);
@@ -110,6 +118,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 // `upwardsModifier` below it, so bodies level with the blast are thrown up as well as out.
 void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius,
                                   float upwardsModifier, ForceMode mode) {
+    Thaw();
     const btRigidBody* body = PhysicsWorld::DynamicBodyOf(*this);
     if (!body || !(radius > 0)) return;
     const Vec3 at = ToVec3(body->getCenterOfMassPosition());
@@ -118,6 +127,22 @@ void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius,
     Vec3 direction = (at - (position - Vec3::Up() * upwardsModifier)).Normalized();
     if (direction == Vec3::Zero()) direction = Vec3::Up();
     AddForce(direction * (force * (1.0f - distance / radius)), mode);
+}
+
+void Rigidbody::FreezeAtRest(float linearSpeed, float angularSpeed, float seconds) {
+    _restLinearSpeed = std::max(0.0f, linearSpeed);
+    _restAngularSpeed = std::max(0.0f, angularSpeed);
+    _restSeconds = std::max(0.0f, seconds);
+    _freezesAtRest = true;
+    if (btRigidBody* body = PhysicsWorld::DynamicBodyOf(*this)) {
+        body->setSleepingThresholds(_restLinearSpeed, _restAngularSpeed);
+    }
+}
+
+void Rigidbody::Thaw() {
+    if (!_frozen) return;
+    _frozen = false;
+    if (_simulated) PhysicsWorld::Get().Rebuild(*gameObject());
 }
 
 // ---- Settings and stepping --------------------------------------------------------------

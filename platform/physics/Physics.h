@@ -67,6 +67,14 @@ public:
     // `upwardsModifier` lifts the apparent centre of the blast below the body.
     void AddExplosionForce(float force, Vec3 position, float radius, float upwardsModifier = 0,
                            ForceMode mode = ForceMode::Force);
+    // Once the body has moved slower than `linearSpeed` (metres a second) and turned slower
+    // than `angularSpeed` (radians a second) for `seconds`, it freezes where it lies: its
+    // colliders stay as still scenery that other bodies land on, and it costs nothing more.
+    // A force, a velocity, a kinematic switch or a move by hand brings it back to life.
+    // Without this call a body at rest only sleeps (Bullet's rule), and a body that lands
+    // near it wakes it; in a heap of bodies something always lands.
+    void FreezeAtRest(float linearSpeed, float angularSpeed, float seconds);
+    bool IsFrozen() const { return _frozen; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -75,6 +83,13 @@ private:
     friend class PhysicsWorld;
     PhysicsBody* _dynamicBody = nullptr;  // null while kinematic or disabled
     bool _simulated = false;              // between OnEnable and OnDisable
+    void Thaw();
+    // The rest that freezes the body; Bullet's own sleeping speeds until FreezeAtRest.
+    float _restLinearSpeed = 0.8f;
+    float _restAngularSpeed = 1.0f;
+    float _restSeconds = 0;
+    bool _freezesAtRest = false;
+    bool _frozen = false;
 };
 
 struct RaycastHit {

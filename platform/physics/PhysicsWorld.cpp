@@ -160,6 +160,10 @@ public:
 
 private:
     void FollowerBounds(btCollisionObject& object, PhysicsBody& body) {
+        // Not moved since its box was made: the box still holds it (most units in a melee
+        // stand and fight).
+        if (body.hasBounds && !body.moved) return;
+        body.moved = false;
         btVector3 low, high;
         object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
         const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
@@ -220,6 +224,8 @@ void PhysicsWorld::DestroyWorld() {
     _dispatcher.reset();
     _configuration.reset();
     _dynamicCount = 0;
+    _frozenCount = 0;
+    _thawing.clear();
 }
 
 void PhysicsWorld::Reset() {
@@ -232,6 +238,7 @@ void PhysicsWorld::Reset() {
             body->rigidbody->_dynamicBody = nullptr;
             body->rigidbody->_simulated = false;
         }
+        if (body->frozen) body->frozen->_simulated = false;
     }
     DestroyWorld();
     _gravity = kDefaultGravity;
@@ -274,8 +281,8 @@ bool PhysicsWorld::MayPair(const PhysicsBody& a, const PhysicsBody& b) {
     return true;
 }
 
-void PhysicsWorld::Rebuild(GameObject& object) {
-    const Carried carried = RemoveBodiesOf(object);
+void PhysicsWorld::Rebuild(GameObject& object, bool wakeTouching) {
+    const Carried carried = RemoveBodiesOf(object, wakeTouching);
     std::vector<Collider*> colliders;
     Rigidbody* rigidbody = nullptr;
     for (const auto& component : object.Components()) {
@@ -284,6 +291,16 @@ void PhysicsWorld::Rebuild(GameObject& object) {
         } else if (auto* rb = dynamic_cast<Rigidbody*>(component.get())) {
             if (rb->_simulated && !rigidbody) rigidbody = rb;
         }
+    }
+    if (rigidbody && rigidbody->_frozen && !rigidbody->isKinematic) {
+        // Still scenery, asleep from the start, until something thaws it.
+        for (Collider* c : colliders) {
+            if (PhysicsBody* body = AddFollower(object, *c, false)) {
+                body->frozen = rigidbody;
+                ++_frozenCount;
+            }
+        }
+        return;
     }
     if (!rigidbody || rigidbody->isKinematic) {
         // A kinematic rigidbody is there to be moved, so its colliders start out kinematic.
@@ -302,7 +319,7 @@ void PhysicsWorld::Rebuild(GameObject& object) {
     }
 }
 
-PhysicsWorld::Carried PhysicsWorld::RemoveBodiesOf(GameObject& object) {
+PhysicsWorld::Carried PhysicsWorld::RemoveBodiesOf(GameObject& object, bool wakeTouching) {
     Carried carried;
     for (const auto& component : object.Components()) {
         PhysicsBody* body = nullptr;
@@ -316,14 +333,17 @@ PhysicsWorld::Carried PhysicsWorld::RemoveBodiesOf(GameObject& object) {
             carried.linear = rigid->getLinearVelocity();
             carried.angular = rigid->getAngularVelocity();
         }
-        Remove(body);
+        Remove(body, wakeTouching);
     }
     return carried;
 }
 
-void PhysicsWorld::Remove(PhysicsBody* body) {
+void PhysicsWorld::Remove(PhysicsBody* body, bool wakeTouching) {
     // Bodies asleep on this one must fall when it goes.
-    if (_dynamicCount > 0) WakeTouching(*body->body);
+    if (wakeTouching && _dynamicCount > 0) WakeTouching(*body->body);
+    // Frozen bodies have no contacts to wake by: those lying on this one thaw and fall.
+    if (wakeTouching && _frozenCount > 0 && !body->trigger) ThawResting(*body);
+    if (body->frozen) --_frozenCount;
     _world->removeCollisionObject(body->body.get());
     for (Collider* c : body->colliders) c->_body = nullptr;
     if (body->rigidbody) body->rigidbody->_dynamicBody = nullptr;
@@ -342,6 +362,52 @@ void PhysicsWorld::WakeTouching(const btCollisionObject& object) {
                                          : m->getBody1() == &object ? m->getBody0()
                                                                     : nullptr;
         if (other) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
+namespace {
+// The frozen bodies that may lie on a support: their boxes touch its box and start above its
+// bottom, on layers that collide with its layer. Bodies beside it on the same ground start
+// level with it and stay frozen, so a thaw climbs a heap but does not spread across the field.
+class FrozenOn : public btBroadphaseAabbCallback {
+public:
+    FrozenOn(const PhysicsWorld& world, const PhysicsBody& support, btScalar bottom)
+        : _world(world), _support(support), _bottom(bottom) {}
+    std::vector<Rigidbody*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        const PhysicsBody* body =
+            PhysicsWorld::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (body && body->frozen && body->object != _support.object &&
+            proxy->m_aabbMin.y() > _bottom && _world.LayersCollide(body->layer, _support.layer)) {
+            found.push_back(body->frozen);
+        }
+        return true;
+    }
+
+private:
+    const PhysicsWorld& _world;
+    const PhysicsBody& _support;
+    btScalar _bottom;
+};
+
+constexpr btScalar kSupportReach = 0.05f;  // a body lying on another is this close to it
+}  // namespace
+
+// Queued, not done here: this runs in the middle of another object's rebuild.
+void PhysicsWorld::ThawResting(const PhysicsBody& support) {
+    btBroadphaseProxy* proxy = support.body->getBroadphaseHandle();
+    if (!proxy) return;
+    const btVector3 reach(kSupportReach, kSupportReach, kSupportReach);
+    FrozenOn on(*this, support, proxy->m_aabbMin.y() + kSupportReach);
+    _broadphase->aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, on);
+    for (Rigidbody* rb : on.found) _thawing.emplace_back(rb);
+}
+
+void PhysicsWorld::ThawPending() {
+    std::vector<Ref<Rigidbody>> thawing;
+    std::swap(thawing, _thawing);
+    for (const Ref<Rigidbody>& ref : thawing) {
+        if (Rigidbody* rb = ref.Get()) rb->Thaw();
     }
 }
 
@@ -371,11 +437,11 @@ void LogShapeless(const GameObject& object) {
 }
 }  // namespace
 
-void PhysicsWorld::AddFollower(GameObject& object, Collider& collider, bool kinematic) {
+PhysicsBody* PhysicsWorld::AddFollower(GameObject& object, Collider& collider, bool kinematic) {
     ShapeKind kind;
     if (!KindOf(collider, kind)) {
         LogShapeless(object);
-        return;
+        return nullptr;
     }
     PhysicsBody& body = NewBody(object);
     body.colliders.push_back(&collider);
@@ -393,6 +459,7 @@ void PhysicsWorld::AddFollower(GameObject& object, Collider& collider, bool kine
     Place(body);
     Insert(body);
     collider._body = body.body.get();
+    return &body;
 }
 
 void PhysicsWorld::AddDynamic(GameObject& object, Rigidbody& rigidbody,
@@ -458,6 +525,7 @@ void PhysicsWorld::ApplyRigidbodySettings(PhysicsBody& body) {
     rigid->setMassProps(mass, inertia);
     rigid->updateInertiaTensor();
     rigid->setDamping(DampingOf(rb.drag), 0);
+    rigid->setSleepingThresholds(rb._restLinearSpeed, rb._restAngularSpeed);
     if (rb.useGravity) {
         rigid->setFlags(rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         rigid->setGravity(ToBt(_gravity));
@@ -561,6 +629,7 @@ void PhysicsWorld::Simulate(float deltaSeconds) {
 }
 
 void PhysicsWorld::Step() {
+    ThawPending();
     SyncTransforms();
     for (const auto& body : _bodies) {
         if (body->dynamic) {
@@ -583,23 +652,48 @@ bool PhysicsWorld::NeedsRebuild(const PhysicsBody& body, Vec3 scale) const {
     return false;
 }
 
+namespace {
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+
+// An object's world pose. Most bodies are roots (units, bodies, arrows), whose world pose is
+// their local one: read so, it costs no look-up of the parent, three times a body a step.
+Pose WorldPose(const GameObject& object) {
+    const Transform& t = object.transform();
+    if (!object.Parent()) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    return {t.Position(), t.Rotation(), t.LossyScale()};
+}
+}  // namespace
+
 void PhysicsWorld::SyncTransforms() {
     _stale.clear();
     for (const auto& entry : _bodies) {
         PhysicsBody& body = *entry;
-        const Transform& t = body.object->transform();
-        if (NeedsRebuild(body, t.LossyScale())) {
+        const Pose pose = WorldPose(*body.object);
+        if (NeedsRebuild(body, pose.scale)) {
             if (std::find(_stale.begin(), _stale.end(), body.object) == _stale.end()) {
                 _stale.push_back(body.object);
             }
             continue;
         }
         if (body.dynamic && SettingsChanged(body)) ApplyRigidbodySettings(body);
-        const Vec3 position = t.Position();
-        const Quat rotation = t.Rotation();
+        const Vec3 position = pose.position;
+        const Quat rotation = pose.rotation;
         if (position == body.position && rotation == body.rotation) continue;
+        if (body.frozen) {
+            // Moved by hand: it is a body again, and falls from where it was put.
+            body.frozen->_frozen = false;
+            if (std::find(_stale.begin(), _stale.end(), body.object) == _stale.end()) {
+                _stale.push_back(body.object);
+            }
+            continue;
+        }
         body.position = position;
         body.rotation = rotation;
+        body.moved = true;
         Place(body);
         if (body.dynamic) {
             body.body->activate(true);  // moved by hand: it keeps its velocity
@@ -630,7 +724,31 @@ void PhysicsWorld::WriteBack() {
         // Read back: under a parent the stored local pose may round differently.
         body.position = t.Position();
         body.rotation = t.Rotation();
+        if (body.rigidbody->_freezesAtRest && !body.empty && RestedLongEnough(body)) {
+            _resting.push_back(body.rigidbody);
+        }
     }
+    FreezeRested();
+}
+
+// Bullet times each body's rest on its own, whatever its neighbours do; the speeds are read
+// as well, so a rest of no time at all still needs the body to be still.
+bool PhysicsWorld::RestedLongEnough(const PhysicsBody& body) {
+    const Rigidbody& rb = *body.rigidbody;
+    const auto* rigid = btRigidBody::upcast(body.body.get());
+    return rigid->getDeactivationTime() + kStepTolerance >= rb._restSeconds &&
+           rigid->getLinearVelocity().length() < rb._restLinearSpeed &&
+           rigid->getAngularVelocity().length() < rb._restAngularSpeed;
+}
+
+// A body that has come to rest becomes still scenery where it lies. Those resting on it stay
+// where they are (it still holds them), so they are not woken.
+void PhysicsWorld::FreezeRested() {
+    for (Rigidbody* rb : _resting) {
+        rb->_frozen = true;
+        Rebuild(*rb->gameObject(), false);
+    }
+    _resting.clear();
 }
 
 }  // namespace platform

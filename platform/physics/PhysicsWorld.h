@@ -36,6 +36,7 @@ struct PhysicsBody {
     std::size_t index = 0;  // position in the world's list
     GameObject* object = nullptr;
     Rigidbody* rigidbody = nullptr;   // set on a dynamic body
+    Rigidbody* frozen = nullptr;      // set on the followers of a frozen rigidbody
     std::vector<Collider*> colliders; // a follower's one collider, or a dynamic body's children
     std::vector<ShapeKey> keys;       // parallel to colliders
     bool dynamic = false;
@@ -59,6 +60,7 @@ struct PhysicsBody {
     btVector3 boundsMin{0, 0, 0};
     btVector3 boundsMax{0, 0, 0};
     bool hasBounds = false;
+    bool moved = false;  // placed anew since its box in the broadphase was last checked
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children first, compound last
     btCollisionShape* shape = nullptr;                      // the one the object uses
     std::unique_ptr<btCollisionObject> body;
@@ -69,8 +71,9 @@ public:
     static PhysicsWorld& Get();
     ~PhysicsWorld();
 
-    // Builds the bodies of one object again from its enabled colliders and rigidbody.
-    void Rebuild(GameObject& object);
+    // Builds the bodies of one object again from its enabled colliders and rigidbody. Bodies
+    // resting on the old ones are woken, unless the new ones hold them where they are.
+    void Rebuild(GameObject& object, bool wakeTouching = true);
     void Simulate(float deltaSeconds);
     void Reset();
 
@@ -101,11 +104,13 @@ private:
         btVector3 linear{0, 0, 0};
         btVector3 angular{0, 0, 0};
     };
-    Carried RemoveBodiesOf(GameObject& object);
-    void Remove(PhysicsBody* body);
+    Carried RemoveBodiesOf(GameObject& object, bool wakeTouching);
+    void Remove(PhysicsBody* body, bool wakeTouching);
     void WakeTouching(const btCollisionObject& object);
+    void ThawResting(const PhysicsBody& support);
+    void ThawPending();
     PhysicsBody& NewBody(GameObject& object);
-    void AddFollower(GameObject& object, Collider& collider, bool kinematic);
+    PhysicsBody* AddFollower(GameObject& object, Collider& collider, bool kinematic);
     void AddDynamic(GameObject& object, Rigidbody& rigidbody, const std::vector<Collider*>& parts,
                     bool trigger, const Carried& carried);
     static bool SettingsChanged(const PhysicsBody& body);
@@ -117,6 +122,8 @@ private:
     bool NeedsRebuild(const PhysicsBody& body, Vec3 scale) const;
     void Place(PhysicsBody& body);
     void WriteBack();
+    static bool RestedLongEnough(const PhysicsBody& body);
+    void FreezeRested();
 
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
@@ -133,6 +140,9 @@ private:
     bool _simulating = false;
     ContactTracker _contacts;
     std::vector<GameObject*> _stale;  // objects whose bodies a sync found out of date
+    std::vector<Rigidbody*> _resting;  // bodies that have rested long enough to freeze
+    std::vector<Ref<Rigidbody>> _thawing;  // frozen bodies whose support went
+    std::size_t _frozenCount = 0;          // followers of frozen rigidbodies
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/GameModel.h"
+#include "battle/RagdollController.h"
 #include "battle/ResourceSpawner.h"
 #include "battle/UnitsRegistry.h"
 #include "platform/Engine.h"
@@ -60,6 +61,46 @@ TEST_F(BattlePhysicsTest, ABodyFallsThroughALivingUnitOntoTheGround) {
     EXPECT_EQ(std::count(heard->names.begin(), heard->names.end(), "Knight"), 0);
     EXPECT_EQ(std::count(heard->names.begin(), heard->names.end(), "Battle ground"), 1);
     EXPECT_LT(body->transform().Position().y, 0.5f) << "on the ground, not on the knight";
+}
+
+// Frames until the body freezes where it lies (-1: not within `most`).
+int FramesUntilFrozen(GameObject& body, int most) {
+    auto* rigid = body.GetComponent<Rigidbody>();
+    for (int f = 1; f <= most; ++f) {
+        World::Step(Time::kFixedDelta);
+        if (rigid->IsFrozen()) return f;
+    }
+    return -1;
+}
+
+// Bodies lie five seconds and an awake one costs contacts every step: each freezes soon after
+// it lands, on the ground, and stays so.
+TEST_F(BattlePhysicsTest, EveryKindOfBodyFreezesOnTheGroundSoonAfterItLands) {
+    for (const char* kind : {"Humanoid", "Beast", "Giant", "Machine", "Skeleton", "Spider",
+                             "Zombie"}) {
+        SCOPED_TRACE(kind);
+        GameObject* body = ResourceSpawner::Spawn(std::string("Game/Ragdolls/") + kind, {0, 1, 0});
+        ASSERT_NE(body, nullptr);
+        const int frames = FramesUntilFrozen(*body, 90);
+        EXPECT_GT(frames, 15) << "not before it has lain still for a quarter of a second";
+        EXPECT_NE(frames, -1) << "within a second and a half";
+        EXPECT_LT(body->transform().Position().y, 0.5f) << "on the ground";
+        Frames(60);
+        EXPECT_TRUE(body->GetComponent<Rigidbody>()->IsFrozen());
+        World::Destroy(body);
+        Frames(1);
+    }
+}
+
+TEST_F(BattlePhysicsTest, ABodyThrownByAGrenadeFreezesOnlyWhereItLands) {
+    GameObject* body = ResourceSpawner::Spawn("Game/Ragdolls/Humanoid", {0, 0.2f, 0});
+    body->GetComponent<RagdollController>()->AddExplosiveForce();
+    const int frames = FramesUntilFrozen(*body, 240);
+    ASSERT_NE(frames, -1);
+    EXPECT_GT(frames, 60) << "not in the air";
+    const Vec3 at = body->transform().Position();
+    EXPECT_LT(at.y, 0.5f);
+    EXPECT_GT(at.x, 3.0f) << "thrown along the push";
 }
 
 TEST_F(BattlePhysicsTest, ALineOfSightStopsAtAUnitWhereverItWalked) {

@@ -589,6 +589,125 @@ TEST_F(PhysicsTest, SettingsChangedOnTheComponentApplyNextStep) {
         << "drag is a decay rate; a long frame runs at most six steps";
 }
 
+// ---- Bodies that freeze at rest ----------------------------------------------------------
+
+class FreezeTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    }
+    // A 1 m box that freezes half a second after it comes to rest.
+    static Rigidbody* Freezing(const std::string& name, Vec3 position) {
+        Rigidbody* body = Body(Box(name, position));
+        body->FreezeAtRest(0.8f, 1.0f, 0.5f);
+        return body;
+    }
+    // Steps until the body freezes; the number of steps, or -1 after `most`.
+    static int StepsUntilFrozen(const Rigidbody& body, int most) {
+        for (int i = 1; i <= most; ++i) {
+            Frames(1);
+            if (body.IsFrozen()) return i;
+        }
+        return -1;
+    }
+};
+
+TEST_F(FreezeTest, ABodyFreezesHalfASecondAfterItLandsAndOnlyThen) {
+    Rigidbody* body = Freezing("Body", {0, 3, 0});  // about 0.6 s of fall
+    Rigidbody* plain = Body(Box("Plain", {5, 3, 0}));
+    const int steps = StepsUntilFrozen(*body, 180);
+    ASSERT_GT(steps, 60) << "not while it falls";
+    EXPECT_LT(steps, 90) << "half a second after it landed";
+    EXPECT_NEAR(body->transform().Position().y, 0.5f, 0.05f) << "frozen on the ground";
+    EXPECT_EQ(body->Velocity(), Vec3::Zero());
+    Frames(300);
+    EXPECT_TRUE(body->IsFrozen());
+    EXPECT_FALSE(plain->IsFrozen()) << "without the call a body only sleeps";
+    EXPECT_TRUE(Physics::Linecast({0, 3, 0}, {0, 0.8f, 0})) << "still solid for line tests";
+}
+
+TEST_F(FreezeTest, ARestOfNoTimeStillWaitsForTheBodyToBeStill) {
+    Rigidbody* body = Body(Box("Body", {0, 3, 0}));
+    body->FreezeAtRest(0.8f, 1.0f, 0);
+    body->SetVelocity({0, -2, 0});  // thrown down: never still until it lands
+    Frames(20);
+    EXPECT_FALSE(body->IsFrozen()) << "falling";
+    EXPECT_GT(StepsUntilFrozen(*body, 120), 0);
+    EXPECT_NEAR(body->transform().Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(FreezeTest, ABodyLandingOnAFrozenOneLiesOnItAndLeavesItWhereItIs) {
+    Rigidbody* below = Freezing("Below", {0, 0.5f, 0});
+    ASSERT_GT(StepsUntilFrozen(*below, 120), 0);
+    GameObject* aboveObject = Box("Above", {0.2f, 3, 0});
+    Rigidbody* above = Body(aboveObject);
+    above->FreezeAtRest(0.8f, 1.0f, 0.5f);
+    Listener* heard = Listen(aboveObject);
+    ASSERT_GT(StepsUntilFrozen(*above, 240), 0);
+    EXPECT_NEAR(above->transform().Position().y, 1.5f, 0.05f) << "on top of the frozen one";
+    EXPECT_NEAR(below->transform().Position().y, 0.5f, 1e-4f);
+    EXPECT_TRUE(below->IsFrozen()) << "a landing does not wake it";
+    ASSERT_EQ(heard->collisions.size(), 1u);
+    EXPECT_EQ(heard->collisions.front().other.Get(), below->gameObject());
+}
+
+TEST_F(FreezeTest, WhenTheBodyBelowGoesTheFrozenOneOnItFalls) {
+    Rigidbody* below = Freezing("Below", {0, 0.5f, 0});
+    Rigidbody* above = Freezing("Above", {0, 1.5f, 0});
+    Rigidbody* beside = Freezing("Beside", {6, 0.5f, 0});
+    ASSERT_GT(StepsUntilFrozen(*above, 120), 0);
+    ASSERT_TRUE(below->IsFrozen() && beside->IsFrozen());
+    World::Destroy(below->gameObject());
+    Frames(60);
+    EXPECT_NEAR(above->transform().Position().y, 0.5f, 0.05f) << "fell to the ground";
+    EXPECT_TRUE(beside->IsFrozen()) << "one far off stays";
+}
+
+TEST_F(FreezeTest, AForceAVelocityAKinematicSwitchOrAMoveByHandThawsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody&)> act;
+        bool rises;  // thrown up (else it falls from where it is put)
+    };
+    const Case cases[] = {
+        {"force", [](Rigidbody& b) { b.AddForce({0, 480, 0}); }, true},  // 8 m/s in a step
+        {"impulse", [](Rigidbody& b) { b.AddForce({0, 8, 0}, ForceMode::Impulse); }, true},
+        {"velocity", [](Rigidbody& b) { b.SetVelocity({0, 8, 0}); }, true},
+        {"explosion",
+         [](Rigidbody& b) { b.AddExplosionForce(8, {0, -1, 0}, 5, 0, ForceMode::VelocityChange); },
+         true},
+        {"moved by hand", [](Rigidbody& b) { b.transform().SetPosition({0, 4, 0}); }, false},
+        {"kinematic and back",
+         [](Rigidbody& b) {
+             b.SetKinematic(true);
+             b.transform().SetPosition({0, 4, 0});
+             b.SetKinematic(false);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World::Clear();
+        Physics::Reset();
+        Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+        Rigidbody* body = Freezing("Body", {0, 0.5f, 0});
+        ASSERT_GT(StepsUntilFrozen(*body, 120), 0);
+        c.act(*body);
+        Frames(6);
+        EXPECT_FALSE(body->IsFrozen());
+        const float y = body->transform().Position().y;
+        if (c.rises) {
+            EXPECT_GT(y, 0.7f);
+        } else {
+            EXPECT_LT(y, 4.0f);
+            EXPECT_GT(y, 3.0f);
+        }
+        EXPECT_GT(StepsUntilFrozen(*body, 240), 0) << "and freezes again once it lies still";
+        EXPECT_NEAR(body->transform().Position().y, 0.5f, 0.05f);
+    }
+}
+
 TEST_F(PhysicsTest, PartStepsAddUpAndAZeroFrameRunsNothing) {
     GameObject* o = Box("Body", {0, 0, 0});
     Rigidbody* body = Body(o, 1, true);
