@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/GameModel.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
@@ -38,12 +39,17 @@ void MinimapView::Register() {
         .Field("_playerColor", &MinimapView::_playerColor)
         .Field("_enemyColor", &MinimapView::_enemyColor)
         .Field("_thirdSideColor", &MinimapView::_thirdSideColor)
+        .Field("_playerColors", &MinimapView::_playerColors)
         .Field("_unitSize", &MinimapView::_unitSize)
         .Field("_castleSize", &MinimapView::_castleSize);
 }
 
 // The field fills the panel inside a thin frame.
 void MinimapView::Start() {
+    const int chosen = GameModel::GetPlayerColor();
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < _playerColors.size()) {
+        _playerColor = _playerColors[static_cast<std::size_t>(chosen)];
+    }
     GameObject* field = MakePicture("Field");
     if (auto* rect = field->GetComponent<UIRect>()) {
         rect->anchorMin = {0, 0};

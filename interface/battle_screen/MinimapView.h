@@ -42,6 +42,10 @@ private:
     platform::Color _playerColor{0.2f, 0.55f, 1, 1};
     platform::Color _enemyColor{1, 0.25f, 0.2f, 1};
     platform::Color _thirdSideColor{1, 0.85f, 0.2f, 1};
+    // The player's army colour per colour index, as the colour choice shows it: the player's
+    // dots wear the colour the player chose, not a fixed one that may be the enemy's. An index
+    // the list does not hold keeps `_playerColor`.
+    std::vector<platform::Color> _playerColors;
     float _unitSize = 5;    // canvas units
     float _castleSize = 9;  // canvas units
 

@@ -155,4 +155,60 @@ TEST_F(MinimapViewTest, ShippedMinimapShowsTheFieldAndBothArmies) {
     EXPECT_GT(view->ShownCount("Enemy"), 0);
 }
 
+// Colours a player tells apart at a glance on the small panel.
+float Distance(Color a, Color b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// The shipped scenes: whichever colour the player picks in the colour choice, the minimap
+// draws the player's side in that colour, and never in one close to the enemy's or the third
+// side's (a fixed blue player and red enemy told a player in red that the enemy was theirs).
+TEST_F(MinimapViewTest, ShippedMinimapDrawsThePlayerInTheChosenColour) {
+    const struct {
+        const char* swatch;
+        int index;
+    } kChoices[] = {{"Blue", 1}, {"Red", 2}, {"Yellow", 3}, {"Purple", 4}, {"Cyan", 5}};
+    for (const auto& choice : kChoices) {
+        SCOPED_TRACE(choice.swatch);
+        SceneManager::LoadSceneNow("ColorSelect");
+        Frames(2);
+        GameObject* swatch = Named(choice.swatch);
+        ASSERT_NE(swatch, nullptr);
+        GameObject* face = swatch->FindDescendant("Swatch");
+        ASSERT_NE(face, nullptr);
+        const Color shown = face->GetComponent<Image>()->color;
+
+        GameModel::SetPlayerColor(choice.index);
+        SceneManager::LoadSceneNow("Game");
+        Frames(90);
+        GameObject* minimap = World::Find("Canvas")->FindDescendant("Minimap");
+        ASSERT_NE(minimap, nullptr);
+        GameObject* plus = World::Find("Canvas")->FindDescendant("Show/hide minimap");
+        ASSERT_NE(plus, nullptr);
+        Rect plusRect;
+        ASSERT_TRUE(ScreenRectOf(*plus, plusRect));
+        Input::SetMousePosition({plusRect.x + plusRect.width / 2, plusRect.y + plusRect.height / 2});
+        Frames(1);
+        ASSERT_TRUE(UI::Click(*plus));
+        Frames(1);
+        ASSERT_TRUE(minimap->ActiveInHierarchy());
+        auto* view = minimap->GetComponent<MinimapView>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_GT(view->ShownCount("Player Castle"), 0);
+        const Color player = RegisteredField<Color>(*view, "_playerColor");
+        EXPECT_LT(Distance(player, shown), 0.05f);
+        EXPECT_GT(Distance(player, RegisteredField<Color>(*view, "_enemyColor")), 0.6f);
+        EXPECT_GT(Distance(player, RegisteredField<Color>(*view, "_thirdSideColor")), 0.6f);
+        bool castleInColour = false;
+        for (const auto& child : minimap->Children()) {
+            GameObject* mark = child.Get();
+            if (mark && mark->ActiveSelf() && mark->name == "Mark" &&
+                Distance(mark->GetComponent<Image>()->color, shown) < 0.05f) {
+                castleInColour = true;
+            }
+        }
+        EXPECT_TRUE(castleInColour) << "no mark on the panel wears the chosen colour";
+    }
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 // exactly the troop kinds that the mission offers, through the real tabs and unit buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle/BattleTypes.h"
 #include "battle/CharacterManager.h"
@@ -103,6 +105,38 @@ TEST_P(MissionUnitsTest, EachMissionOffersItsKindsAndNoOthers) {
         for (int troop = 0; troop < kTroopButtons; ++troop) {
             const bool offered = troop < location->AvailableUnitCount && !HiddenInTheCampaign(troop);
             EXPECT_EQ(CanPick(troop), offered) << "troop " << troop;
+        }
+    }
+}
+
+// A tab's shown buttons fill its row from the left edge, one button width apart: a button held
+// back below level 10 must not leave a hole at the front of its row.
+TEST_P(MissionUnitsTest, EachTabRowShowsItsButtonsWithoutHoles) {
+    const int zone = GetParam();
+    // The last mission of the zone offers the most kinds.
+    const int index = LocationsRegistry::GetLocationCount(zone) - 1;
+    ASSERT_NO_FATAL_FAILURE(StartMission(zone, index));
+    GameObject* rows = Named("Character buttons");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_FALSE(rows->Children().empty());
+    for (const Ref<GameObject>& group : rows->Children()) {
+        GameObject* row = group.Get();
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE("tab " + row->name);
+        std::vector<float> lefts;
+        float step = 0;
+        for (const Ref<GameObject>& child : row->Children()) {
+            GameObject* button = child.Get();
+            if (!button || !button->ActiveSelf()) continue;
+            auto* rect = button->GetComponent<UIRect>();
+            ASSERT_NE(rect, nullptr);
+            lefts.push_back(rect->anchoredPosition.x);
+            step = rect->sizeDelta.x;
+        }
+        std::sort(lefts.begin(), lefts.end());
+        for (std::size_t i = 0; i < lefts.size(); ++i) {
+            // Buttons are 70 wide with a gap of 4.
+            EXPECT_NEAR(lefts[i], static_cast<float>(i) * (step + 4), 0.5f) << "button " << i;
         }
     }
 }

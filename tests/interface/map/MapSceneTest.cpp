@@ -23,6 +23,7 @@
 #include "platform/data/Preferences.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
 #include "support/ShippedSceneFixture.h"
 
@@ -309,6 +310,46 @@ TEST_F(MapSceneTest, TheMapsInstancesReadNoneOnceTheMapIsGone) {
     SceneManager::LoadSceneNow("Outro0");
     EXPECT_EQ(MapScreenController::Instance.Get(), nullptr);
     EXPECT_EQ(NotificationWindow::Instance.Get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The battle's scenery outlives the battle (a retried battle keeps its field), so it is still in
+// the world behind the map. The map's camera must not draw it: seen past the map's edges it
+// showed as stray boxes beside the zone arrows. The map's own picture stays in view.
+TEST_F(MapSceneTest, TheBattleSceneryLeftInTheWorldDoesNotShowOnTheMap) {
+    SceneManager::LoadSceneNow("Game");
+    Frames(120);
+    SceneManager::LoadSceneNow("Map");
+    Frames(5);
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    GameObject* scenery = World::Find("ObstaclesGenerator");
+    ASSERT_NE(scenery, nullptr) << "the battle's scenery is expected to outlive the battle";
+    GameObject* picture = Named("Zone picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_LT(camera->WorldToScreenPoint(picture->transform().Position()).z, camera->farClip);
+
+    int inFrame = 0;
+    std::vector<GameObject*> open = {scenery};
+    while (!open.empty()) {
+        GameObject* object = open.back();
+        open.pop_back();
+        for (const Ref<GameObject>& child : object->Children()) {
+            if (child.Get()) open.push_back(child.Get());
+        }
+        if (object == scenery) continue;
+        const Vec3 seen = camera->WorldToScreenPoint(object->transform().Position());
+        if (seen.z <= 0 || seen.x < 0 || seen.x > Screen::Width() || seen.y < 0 ||
+            seen.y > Screen::Height()) {
+            continue;
+        }
+        ++inFrame;
+        EXPECT_GT(seen.z, camera->farClip) << object->name << " shows on the map";
+    }
+    EXPECT_GT(inFrame, 0) << "no scenery in the map camera's frame: the check shows nothing";
 }
 
 }  // namespace

@@ -345,3 +345,30 @@ TEST_F(TutorialSceneTest, TheOrderButtonsShowWithTheAttackArrowAfterPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every picture of a castle icon wears one colour.
+bool IconWears(std::string_view icon, Color colour) {
+    GameObject* object = Named(icon);
+    if (!object || object->Children().empty()) return false;
+    for (const Ref<GameObject>& part : object->Children()) {
+        if (!part.Get() || !(part->GetComponent<Image>()->color == colour)) return false;
+    }
+    return true;
+}
+
+// The swipe hint's castle icons take the sides' colours from the battle's own castle bars (the
+// player's green, the enemy's red): an icon in one of the army colours (a blue one) would mark
+// the castle of an army the player did not choose.
+TEST_F(TutorialSceneTest, TheCastleIconsWearTheColoursOfTheCastleBars) {
+    ASSERT_NO_FATAL_FAILURE(StartTutorialBattle());
+    World::Run(1.6f);
+    ASSERT_TRUE(Shown("Castle icons"));
+    const Color player = Named("Player castle strength bar")->GetComponent<Image>()->color;
+    const Color enemy = Named("Enemy castle strength bar")->GetComponent<Image>()->color;
+    EXPECT_TRUE(IconWears("Player castle icon", player));
+    EXPECT_TRUE(IconWears("Enemy castle icon", enemy));
+}
+
+}  // namespace
