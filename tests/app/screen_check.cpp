@@ -19,6 +19,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -476,15 +477,21 @@ void RequireSameSize(const Picture& before, const std::string& beforePath, const
     }
 }
 
-// Does at least --min-share of the region differ (by more than --tolerance in a channel) between
-// two grabs of the same screen?
-int Differs(Arguments& args) {
+// The two grabs of the same screen that a comparison names first, before and after.
+std::pair<Picture, Picture> ReadTwoGrabs(Arguments& args) {
     const std::string beforePath = args.Positional(0, "first grab file");
     const std::string afterPath = args.Positional(1, "second grab file");
     args.ExpectPositional(2);
-    const Picture before = ReadXwd(beforePath);
-    const Picture after = ReadXwd(afterPath);
+    Picture before = ReadXwd(beforePath);
+    Picture after = ReadXwd(afterPath);
     RequireSameSize(before, beforePath, after, afterPath);
+    return {std::move(before), std::move(after)};
+}
+
+// Does at least --min-share of the region differ (by more than --tolerance in a channel) between
+// two grabs of the same screen?
+int Differs(Arguments& args) {
+    const auto [before, after] = ReadTwoGrabs(args);
     const Region region = TakeRegion(args, before);
     const int tolerance = TakeInt(args, "tolerance", 20);
     const double minShare = TakeFraction(args, "min-share", 0.02);
@@ -501,12 +508,7 @@ int Differs(Arguments& args) {
 // field), leaving out pixels that became one of the --ignore colours (the field where a slot
 // was): prints "X0 Y0 X1 Y1 HEIGHT" and answers whether it is at least --min-height tall.
 int ChangedBox(Arguments& args) {
-    const std::string beforePath = args.Positional(0, "first grab file");
-    const std::string afterPath = args.Positional(1, "second grab file");
-    args.ExpectPositional(2);
-    const Picture before = ReadXwd(beforePath);
-    const Picture after = ReadXwd(afterPath);
-    RequireSameSize(before, beforePath, after, afterPath);
+    const auto [before, after] = ReadTwoGrabs(args);
     const Region region = TakeRegion(args, before);
     const int tolerance = TakeInt(args, "tolerance", 20);
     const int minHeight = TakeInt(args, "min-height", 1);
