@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -25,18 +26,38 @@ std::function<bool(const std::string&)>& Opener() {
 }
 
 // The handler runs in a grandchild, so nothing is left waiting to be reaped; the link is one
-// argument of execvp, never a command line.
+// argument of execv, never a command line.
 // The arguments are made before the fork: the child of a process with threads may only make
 // async-signal-safe calls.
+// The desktop's link handler as found on PATH, or nothing: a missing handler must be told
+// apart from a started one, since the handler runs detached and its failure is never heard.
+std::string FindDesktopHandler() {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (std::size_t start = 0; start <= folders.size();) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = folders.substr(start, end - start);
+        const std::string candidate = (folder.empty() ? "." : folder) + "/xdg-open";
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
 bool OpenWithDesktopHandler(const std::string& url) {
-    std::string program = "xdg-open";
+    std::string program = FindDesktopHandler();
+    if (program.empty()) {
+        Log::Warning("Links: no xdg-open on PATH, the desktop cannot open links");
+        return false;
+    }
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
     const pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
         if (::fork() == 0) {
-            ::execvp(argv[0], argv);
+            ::execv(argv[0], argv);
             ::_exit(127);
         }
         ::_exit(0);

@@ -3,6 +3,8 @@
 // exists, and the SDK gives no ad before its key and initialise.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,22 @@ TEST_F(ServicesTest, ANamedLinkOpensAndAnUnknownNameOpensNothing) {
     EXPECT_FALSE(Links::Open("https://example.org/privacy")) << "a link is a name, never a text";
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/privacy"});
     EXPECT_TRUE(log.Contains("no link named"));
+}
+
+TEST_F(ServicesTest, ALinkWithNoDesktopHandlerIsReportedAsNotOpened) {
+    Write("settings/links.json", R"({"links": {"privacyPolicy": "https://example.org/privacy"}})");
+    Links::SetOpener(nullptr);  // the real handler, looked up on a PATH that has none
+    const std::string emptyFolder = Path("no-programs");
+    std::filesystem::create_directories(emptyFolder);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    ::setenv("PATH", emptyFolder.c_str(), 1);
+    LogCapture log;
+    const bool opened = Links::Open("privacyPolicy");
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(log.Contains("no xdg-open on PATH"));
+    EXPECT_TRUE(log.Contains("could not start the browser for 'privacyPolicy'"));
 }
 
 TEST_F(ServicesTest, BrokenLinkSettingsNameTheirFileAndField) {
