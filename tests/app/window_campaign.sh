@@ -124,11 +124,7 @@ ask regions-differ "$work/buttons.xwd" "$first_unit_picture" "$second_unit_pictu
 say "the unit buttons show different pictures: $(answer)"
 
 # Three soldiers; a figure standing on its slot must be tall enough to read.
-poll 20 "still battlefield with deploy slots" scene_steady
-rm -f "$work/previous.slots"
-awk '$6 < 1200' "$work/scene.slots" | sort -k1,1nr >"$work/free.slots"
-field_colour=$("$check" colours "$work/scene.xwd" --region "$field_region" --top 1 | cut -d' ' -f1)
-deploy "${soldier_button[@]}" 3
+deploy_on_front_slots "${soldier_button[@]}" 3
 read -r x y pixels x0 y0 x1 y1 < <(head -n 1 "$work/now.slots")
 ask changed-box "$work/scene.xwd" "$work/deployed.xwd" --ignore "$field_colour,$slot_colour" \
     --region "$((x0 - 10)),$((y0 - 150)),$((x1 + 10)),$y1" --min-height "$min_figure_height" ||
@@ -188,11 +184,7 @@ give_up_and_return "from the Paused panel" 3
 # ---- once more, given up in mid-battle --------------------------------------------------------
 
 start_second_mission 4
-poll 20 "still battlefield with deploy slots" scene_steady
-rm -f "$work/previous.slots"
-awk '$6 < 1200' "$work/scene.slots" | sort -k1,1nr >"$work/free.slots"
-field_colour=$("$check" colours "$work/scene.xwd" --region "$field_region" --top 1 | cut -d' ' -f1)
-deploy "${soldier_button[@]}" 2
+deploy_on_front_slots "${soldier_button[@]}" 2
 click "${play_button[@]}"
 poll 15 "battle start after PLAY" grid_hidden
 sleep 3

@@ -332,6 +332,15 @@ deploy() {
                 "field and slot before, $after after (scene.png, deployed.png)"
     done <"$work/now.slots"
 }
+# deploy_on_front_slots BUTTON_X BUTTON_Y COUNT: on a still field of a fresh battle, deploys the
+# troop on the free slots nearest the front (the field's colour is taken from this grab).
+deploy_on_front_slots() {
+    poll 20 "still battlefield with deploy slots" scene_steady
+    rm -f "$work/previous.slots"
+    awk '$6 < 1200' "$work/scene.slots" | sort -k1,1nr >"$work/free.slots"
+    field_colour=$("$check" colours "$work/scene.xwd" --region "$field_region" --top 1 | cut -d' ' -f1)
+    deploy "$@"
+}
 deploy "${miner_button[@]}" 2
 poll 10 "the tutorial's soldier hint after two gold miners" tutorial_hint "Train 3 Soldiers" 1
 say "two gold miners deployed"

@@ -107,11 +107,7 @@ start_second_mission() {
 win_second_mission() {
     battle=$1
     start_second_mission "$battle"
-    poll 20 "still battlefield with deploy slots" scene_steady
-    rm -f "$work/previous.slots"
-    awk '$6 < 1200' "$work/scene.slots" | sort -k1,1nr >"$work/free.slots"
-    field_colour=$("$check" colours "$work/scene.xwd" --region "$field_region" --top 1 | cut -d' ' -f1)
-    deploy "${soldier_button[@]}" 3
+    deploy_on_front_slots "${soldier_button[@]}" 3
     click "${play_button[@]}"
     poll 15 "battle $battle under way after PLAY" grid_hidden
     poll "$outcome_seconds" "the victory of battle $battle" victory_or_defeat

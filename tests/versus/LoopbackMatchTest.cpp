@@ -2,15 +2,11 @@
 // ships: this test hosts, a forked copy of it joins. The port is the one the host's socket got
 // from the system, handed to the joiner through a pipe. Each side waits for the other's step
 // before its own, so the story runs in order: deploy, move order, a death, the bomb, the end.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <functional>
 
 #include "battle/Castle.h"
 #include "platform/animation/Animation.h"
+#include "tests/versus/JoinerProcesses.h"
 #include "tests/versus/VersusSceneFixture.h"
 #include "versus/MatchPlayers.h"
 
@@ -19,16 +15,6 @@ using namespace platform;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < until) {
-        World::Step(Time::kFixedDelta);
-        if (done()) return true;
-        usleep(2000);
-    }
-    return false;
-}
 
 GameObject* FirstUnit(const char* tag) {
     const auto units = World::FindGameObjectsWithTag(tag);
@@ -122,52 +108,20 @@ int PlayAsJoiner(std::uint16_t port) {
 class VersusLoopbackMatch : public VersusSceneFixture {
 protected:
     void TearDown() override {
-        for (pid_t pid : _children) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        _joiners.KillAll();
         VersusSceneFixture::TearDown();
     }
 
-    pid_t Joiner(const std::function<int(std::uint16_t)>& body) {
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[1]);
-            std::uint16_t port = 0;
-            if (read(fds[0], &port, sizeof port) != sizeof port) _exit(90);
-            const int result = body(port);
-            NetManager::Stop();
-            _exit(result);
-        }
-        close(fds[0]);
-        _pipe = fds[1];
-        _children.push_back(pid);
-        return pid;
-    }
+    pid_t Joiner(const std::function<int(std::uint16_t)>& body) { return _joiners.Start(body); }
 
     void Host() {
         ASSERT_TRUE(NetManager::StartHost(0));
-        const std::uint16_t port = NetManager::Port();
-        ASSERT_EQ(write(_pipe, &port, sizeof port), static_cast<ssize_t>(sizeof port));
-        close(_pipe);
+        _joiners.TellPort(NetManager::Port());
     }
 
-    int WaitFor(pid_t pid, double seconds) {
-        int status = 0;
-        const bool ended = RunUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
-        std::erase(_children, pid);
-        if (!ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            return -1;
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    }
+    int WaitFor(pid_t pid, double seconds) { return _joiners.WaitFor(pid, seconds); }
 
-    std::vector<pid_t> _children;
-    int _pipe = -1;
+    JoinerProcesses _joiners;
 };
 
 TEST_F(VersusLoopbackMatch, AWholeMatchOnBothMachines) {
@@ -228,9 +182,7 @@ TEST_F(VersusLoopbackMatch, AKilledJoinerIsNoticedWithinFiveSeconds) {
     ASSERT_TRUE(RunUntil([] { return versus::BothPlayersPresent(); }, 5));
     Frames(30);
     EXPECT_FALSE(Shown("Opponent left"));
-    kill(joiner, SIGKILL);
-    waitpid(joiner, nullptr, 0);
-    std::erase(_children, joiner);
+    _joiners.Kill(joiner);
     const auto killed = Clock::now();
     ASSERT_TRUE(RunUntil([] { return Shown("Opponent left"); }, 8));
     EXPECT_LE(std::chrono::duration<double>(Clock::now() - killed).count(), 5.0);

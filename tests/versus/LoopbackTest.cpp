@@ -1,14 +1,10 @@
 // Two real processes over 127.0.0.1: this test hosts, a forked copy of it joins. The port is
 // the one the host's socket got from the system, handed to the joiner through a pipe.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <functional>
 
 #include "platform/core/World.h"
 #include "platform/net/NetRegistry.h"
+#include "tests/versus/JoinerProcesses.h"
 #include "tests/versus/VersusNetFixture.h"
 
 using namespace platform;
@@ -16,17 +12,6 @@ using namespace platform;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Runs frames (the pump goes with them) until `done` holds or `seconds` of real time pass.
-bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < until) {
-        World::Step(Time::kFixedDelta);
-        if (done()) return true;
-        usleep(1000);
-    }
-    return false;
-}
 
 GameObject* JoinerPlayerOnHost() {
     for (GameObject* g : World::Roots()) {
@@ -43,69 +28,29 @@ class VersusLoopback : public VersusNetFixture {
 protected:
     void TearDown() override {
         NetManager::Disconnected().Unsubscribe(Handler<int>::Of(&CountDisconnect));
-        for (pid_t pid : _children) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        _joiners.KillAll();
         VersusNetFixture::TearDown();
     }
 
-    // Forks a joiner that waits for the port, runs `body` with it and exits with its result.
+    // A joiner that starts from an empty world of its own, with none of the host's taps.
     pid_t Joiner(const std::function<int(std::uint16_t port)>& body) {
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[1]);
-            std::uint16_t port = 0;
-            if (read(fds[0], &port, sizeof port) != sizeof port) _exit(90);
+        return _joiners.Start([body](std::uint16_t port) {
             NetManager::SetOutgoingTap(nullptr);
             World::Clear();
-            const int result = body(port);
-            NetManager::Stop();
-            _exit(result);
-        }
-        close(fds[0]);
-        _pipes.push_back(fds[1]);
-        _children.push_back(pid);
-        return pid;
+            return body(port);
+        });
     }
 
     void HostAndTellJoiners() {
         UsePlayerTemplate();
         ASSERT_TRUE(NetManager::StartHost(0));
-        const std::uint16_t port = NetManager::Port();
-        for (int fd : _pipes) {
-            EXPECT_EQ(write(fd, &port, sizeof port), static_cast<ssize_t>(sizeof port));
-            close(fd);
-        }
-        _pipes.clear();
+        _joiners.TellPort(NetManager::Port());
     }
 
-    void TellLateJoiner(pid_t) {
-        const std::uint16_t port = NetManager::Port();
-        for (int fd : _pipes) {
-            EXPECT_EQ(write(fd, &port, sizeof port), static_cast<ssize_t>(sizeof port));
-            close(fd);
-        }
-        _pipes.clear();
-    }
+    void TellLateJoiner() { _joiners.TellPort(NetManager::Port()); }
+    int WaitFor(pid_t pid, double seconds) { return _joiners.WaitFor(pid, seconds); }
 
-    // Keeps the host pumping until the joiner ends; its exit code, or -1.
-    int WaitFor(pid_t pid, double seconds) {
-        int status = 0;
-        const bool ended = RunUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
-        std::erase(_children, pid);
-        if (!ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            return -1;
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    }
-
-    std::vector<pid_t> _children;
-    std::vector<int> _pipes;
+    JoinerProcesses _joiners;
 };
 
 // The joiner's side of the match: the numbers say which step failed.
@@ -195,7 +140,7 @@ TEST_F(VersusLoopback, ThirdConnectionIsRefused) {
         return JoinExpectingRefusal(port, "the host already has a second player");
     });
     LogCapture log;
-    TellLateJoiner(second);
+    TellLateJoiner();
     EXPECT_EQ(WaitFor(second, 6), 0);
     EXPECT_TRUE(log.Contains("Refused connection"));
     EXPECT_EQ(NetManager::RemoteClientCount(), 1);
@@ -228,9 +173,7 @@ TEST_F(VersusLoopback, KilledJoinerIsNoticedWithinFiveSeconds) {
     NetManager::Disconnected().Subscribe(Handler<int>::Of(&CountDisconnect));
     g_disconnects = 0;
     ASSERT_TRUE(RunUntil([] { return NetManager::RemoteClientCount() == 1; }, 3));
-    kill(joiner, SIGKILL);
-    waitpid(joiner, nullptr, 0);
-    std::erase(_children, joiner);
+    _joiners.Kill(joiner);
     const auto killed = Clock::now();
     ASSERT_TRUE(RunUntil([] { return g_disconnects == 1; }, 8));
     const double seconds = std::chrono::duration<double>(Clock::now() - killed).count();

@@ -62,6 +62,27 @@ protected:
         }
         return false;
     }
+
+    // The shipped battle scene with its minimap opened by a press on "+"; the pointer comes to
+    // "+" before it presses, as a hand brings it: a jump in the pressed frame would drag the
+    // camera away from the grid. The minimap's view, or nothing (with the failure told).
+    static MinimapView* OpenShippedMinimap() {
+        SceneManager::LoadSceneNow("Game");
+        Frames(90);
+        GameObject* minimap = World::Find("Canvas")->FindDescendant("Minimap");
+        GameObject* plus = World::Find("Canvas")->FindDescendant("Show/hide minimap");
+        Rect plusRect;
+        if (!minimap || !plus || !ScreenRectOf(*plus, plusRect)) {
+            ADD_FAILURE() << "the battle scene has no minimap or no \"+\" to open it";
+            return nullptr;
+        }
+        Input::SetMousePosition({plusRect.x + plusRect.width / 2, plusRect.y + plusRect.height / 2});
+        Frames(1);
+        EXPECT_TRUE(UI::Click(*plus));
+        Frames(1);
+        EXPECT_TRUE(minimap->ActiveInHierarchy());
+        return minimap->GetComponent<MinimapView>();
+    }
 };
 
 // The field from (-100, -60) to (100, 60) fills the panel: the player's side on the left, the
@@ -118,23 +139,8 @@ TEST_F(MinimapViewTest, MarksFollowTheUnitsAndAreReused) {
 // The battle scene as shipped: "+" opens the minimap over the field, with both castles, the
 // player's deployed unit and, once the battle runs, the enemy's army.
 TEST_F(MinimapViewTest, ShippedMinimapShowsTheFieldAndBothArmies) {
-    SceneManager::LoadSceneNow("Game");
-    Frames(90);
-    GameObject* minimap = World::Find("Canvas")->FindDescendant("Minimap");
-    ASSERT_NE(minimap, nullptr);
-    auto* view = minimap->GetComponent<MinimapView>();
+    MinimapView* view = OpenShippedMinimap();
     ASSERT_NE(view, nullptr);
-    GameObject* plus = World::Find("Canvas")->FindDescendant("Show/hide minimap");
-    ASSERT_NE(plus, nullptr);
-    // The pointer comes to "+" before it presses, as a hand brings it: a jump in the pressed
-    // frame would drag the camera away from the grid.
-    Rect plusRect;
-    ASSERT_TRUE(ScreenRectOf(*plus, plusRect));
-    Input::SetMousePosition({plusRect.x + plusRect.width / 2, plusRect.y + plusRect.height / 2});
-    Frames(1);
-    ASSERT_TRUE(UI::Click(*plus));
-    Frames(1);
-    ASSERT_TRUE(minimap->ActiveInHierarchy());
     EXPECT_GT(view->ShownCount("Player Castle"), 0);
     EXPECT_GT(view->ShownCount("Enemy Castle"), 0);
 
@@ -179,20 +185,7 @@ TEST_F(MinimapViewTest, ShippedMinimapDrawsThePlayerInTheChosenColour) {
         const Color shown = face->GetComponent<Image>()->color;
 
         GameModel::SetPlayerColor(choice.index);
-        SceneManager::LoadSceneNow("Game");
-        Frames(90);
-        GameObject* minimap = World::Find("Canvas")->FindDescendant("Minimap");
-        ASSERT_NE(minimap, nullptr);
-        GameObject* plus = World::Find("Canvas")->FindDescendant("Show/hide minimap");
-        ASSERT_NE(plus, nullptr);
-        Rect plusRect;
-        ASSERT_TRUE(ScreenRectOf(*plus, plusRect));
-        Input::SetMousePosition({plusRect.x + plusRect.width / 2, plusRect.y + plusRect.height / 2});
-        Frames(1);
-        ASSERT_TRUE(UI::Click(*plus));
-        Frames(1);
-        ASSERT_TRUE(minimap->ActiveInHierarchy());
-        auto* view = minimap->GetComponent<MinimapView>();
+        MinimapView* view = OpenShippedMinimap();
         ASSERT_NE(view, nullptr);
         ASSERT_GT(view->ShownCount("Player Castle"), 0);
         const Color player = RegisteredField<Color>(*view, "_playerColor");
@@ -200,7 +193,7 @@ TEST_F(MinimapViewTest, ShippedMinimapDrawsThePlayerInTheChosenColour) {
         EXPECT_GT(Distance(player, RegisteredField<Color>(*view, "_enemyColor")), 0.6f);
         EXPECT_GT(Distance(player, RegisteredField<Color>(*view, "_thirdSideColor")), 0.6f);
         bool castleInColour = false;
-        for (const auto& child : minimap->Children()) {
+        for (const auto& child : view->gameObject()->Children()) {
             GameObject* mark = child.Get();
             if (mark && mark->ActiveSelf() && mark->name == "Mark" &&
                 Distance(mark->GetComponent<Image>()->color, shown) < 0.05f) {
